@@ -1,0 +1,35 @@
+#pragma once
+// A persistent image behind a control that draws "at once", outside a paint
+// event: the control draws into the image and presents the rectangle it
+// changed, which repaints synchronously; its paint event only copies the
+// image. Pixels the control leaves transparent show the parent behind it,
+// so a transparent control keeps its skinned background.
+#include <QImage>
+
+#include "platform/core/Rect.h"
+
+class QPainter;
+class QWidget;
+
+class CBackingImage {
+public:
+    explicit CBackingImage(QWidget* widget) : m_pWidget(widget) {}
+
+    // The image at the widget's present size; a size change starts a new,
+    // fully transparent image.
+    QImage& Surface();
+    // The image as last drawn (may be of an older size).
+    const QImage& Image() const { return m_image; }
+    // True when the image has the widget's present size.
+    bool FitsWidget() const;
+
+    // Repaints rect of the widget from the image now; an empty rect means
+    // the whole widget.
+    void Present(const CRect& rect = CRect());
+    // For the paint event: copies the exposed part onto the widget.
+    void PaintTo(QPainter& painter, const QRect& exposed) const;
+
+private:
+    QWidget* m_pWidget;
+    QImage m_image;
+};
