@@ -16,30 +16,36 @@ TEST_F(InstallTest, EveryFileGoesWhereTheDesktopAndUdevReadIt)
 {
     struct Case {
         const char* prefix;
-        const char* rulesDir;  // udev reads /usr/lib and /etc, never /usr/local
+        const char* component;  // "": everything
+        const char* rulesDir;   // udev reads /usr/lib and /etc, never /usr/local
     };
     const Case cases[] = {
-        {"/usr/local", "/etc/udev/rules.d"},
-        {"/usr", "/usr/lib/udev/rules.d"},
+        {"/usr/local", "", "/etc/udev/rules.d"},
+        {"/usr", "", "/usr/lib/udev/rules.d"},
+        {"/opt/orvane", "", "/etc/udev/rules.d"},
+        // The rule alone, for the editor run from the build.
+        {"/usr/local", "udev", "/etc/udev/rules.d"},
     };
     for (const Case& c : cases) {
         const QString prefix = QString::fromLatin1(c.prefix);
+        const QString component = QString::fromLatin1(c.component);
+        const QString rule = QString::fromLatin1(c.rulesDir) + QStringLiteral("/70-orvane-7734.rules");
         ASSERT_TRUE(QDir(m_stage.path()).removeRecursively() && QDir().mkpath(m_stage.path()));
-        const ToolRun install = Install(prefix);
+        const ToolRun install = Install(prefix, component);
         ASSERT_TRUE(install.finished);
         ASSERT_EQ(install.exitCode, 0) << install.err.toStdString();
 
-        QStringList expected = InstalledFiles(prefix, QString::fromLatin1(c.rulesDir));
+        QStringList expected = component.isEmpty() ? InstalledFiles(prefix, QString::fromLatin1(c.rulesDir)) : QStringList{rule};
         expected.sort();
-        EXPECT_EQ(StagedFiles(), expected) << c.prefix;
+        EXPECT_EQ(StagedFiles(), expected) << c.prefix << " " << c.component;
         for (const char* program : {"/bin/orvane-editor", "/bin/orvane-devsim"})
-            EXPECT_TRUE(QFileInfo(Staged(prefix + QLatin1String(program))).isExecutable()) << program;
+            EXPECT_EQ(QFileInfo(Staged(prefix + QLatin1String(program))).isExecutable(), component.isEmpty()) << program;
 
-        QFile rule(Staged(QString::fromLatin1(c.rulesDir) + QStringLiteral("/70-orvane-7734.rules")));
-        ASSERT_TRUE(rule.open(QIODevice::ReadOnly));
-        const QByteArray text = rule.readAll();
+        QFile rules(Staged(rule));
+        ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
+        const QByteArray text = rules.readAll();
         EXPECT_TRUE(text.contains("ATTRS{idVendor}==\"0483\", ATTRS{idProduct}==\"5750\", TAG+=\"uaccess\""));
-        EXPECT_EQ(rule.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::WriteGroup | QFile::ExeOwner),
+        EXPECT_EQ(rules.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::WriteGroup | QFile::ExeOwner),
                   QFile::ReadOther);
     }
 }

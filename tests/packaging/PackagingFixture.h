@@ -96,12 +96,15 @@ protected:
         return QStringLiteral(ORVANE_BUILD_DIR "/install_manifest.txt");
     }
 
-    // `cmake --install` with the prefix, into the stage through DESTDIR.
-    ToolRun Install(const QString& prefix)
+    // `cmake --install` with the prefix (and a component: empty for all),
+    // into the stage through DESTDIR.
+    ToolRun Install(const QString& prefix, const QString& component = QString())
     {
-        return RunTool(QStringLiteral(ORVANE_CMAKE),
-                       {QStringLiteral("--install"), QStringLiteral(ORVANE_BUILD_DIR), QStringLiteral("--prefix"), prefix},
-                       {QStringLiteral("DESTDIR=") + m_stage.path()});
+        QStringList arguments{QStringLiteral("--install"), QStringLiteral(ORVANE_BUILD_DIR), QStringLiteral("--prefix"),
+                              prefix};
+        if (!component.isEmpty())
+            arguments << QStringLiteral("--component") << component;
+        return RunTool(QStringLiteral(ORVANE_CMAKE), arguments, {QStringLiteral("DESTDIR=") + m_stage.path()});
     }
 
     QString Staged(const QString& path) const
