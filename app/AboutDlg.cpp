@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "ProgramInfo.h"
 #include "model/SharedTexts.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/WindowAttributes.h"
@@ -27,7 +28,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* icon = new QLabel(this);
     icon->setGeometry(MapDialogRect(kAboutIcon, font).ToQRect());
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(icon->size()));
-    m_stVersion = new QLabel(g_strMainTitle + QStringLiteral(" 1.0"), this);
+    m_stVersion = new QLabel(g_strMainTitle + QStringLiteral(" " ORVANE_VERSION), this);
     m_stVersion->setGeometry(MapDialogRect(kAboutVersion, font).ToQRect());
     SetDlgCtrlID(m_stVersion, IDC_VERSION);
     auto* copyright = new QLabel(QStringLiteral("Copyright (C) 2026"), this);

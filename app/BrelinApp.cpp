@@ -3,7 +3,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDebug>
+#include <QDir>
+#include <QIcon>
 
 #include "app/AboutDlg.h"
 #include "app/BrelinDoc.h"
@@ -13,6 +16,7 @@
 #include "app/LinkGroupTables.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
+#include "ProgramInfo.h"
 #include "model/DataDefine.h"
 #include "model/WorkingStrings.h"
 #include "platform/core/Language.h"
@@ -103,7 +107,12 @@ bool CBrelinApp::InitInstance(const QStringList& arguments)
     g_bChinese = IsChineseSystemLocale();
 
     m_pDocument = std::make_unique<CBrelinDoc>();
+    // The program's icon on every window, and the desktop entry the
+    // desktop's task switcher finds the windows under.
+    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     m_pMainWnd = new CMainFrame();
+    m_pMainWnd->setWindowIcon(ProgramIcon());
     auto* child = new CChildFrame(m_pMainWnd);
     m_pDocument->OnNewDocument();
     ViewMachineAccess access;
@@ -141,6 +150,15 @@ int CBrelinApp::ExitInstance(int loopResult)
     }
     m_bComStarted = false;
     return m_nExitCode != 0 ? m_nExitCode : loopResult;
+}
+
+QIcon CBrelinApp::ProgramIcon()
+{
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/icon"), QStringLiteral("*.png"));
+    for (const QString& name : sizes.entryList())
+        icon.addFile(sizes.filePath(name));
+    return icon;
 }
 
 int CBrelinApp::FindFreeLinkGroup() const

@@ -28,6 +28,7 @@
 #include "platform/core/MessageBoxHook.h"
 #include "platform/core/Types.h"
 
+class QIcon;
 class CBrelinDoc;
 class CBrelinView;
 class CChildFrame;
@@ -65,6 +66,8 @@ public:
     int FindFreeLinkGroup() const;
     // Runs the About box.
     void OnAppAbout();
+    // The program's icon, in every size the resources hold (":/icon/<size>.png").
+    static QIcon ProgramIcon();
 
     // The system's locale is Chinese (China).
     bool IsChineseSystemLocale() const;

@@ -1,5 +1,7 @@
 #include "model/SharedTexts.h"
 
+#include "ProgramInfo.h"
+
 const QString g_strUsbFailCn = QStringLiteral("连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!");
 const QString g_strUsbFailEn = QStringLiteral("Connection failure!");
 const QString g_strWifiFailCn = QStringLiteral("连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!");
@@ -31,8 +33,10 @@ const QString g_strWifiResetOkEn = QStringLiteral("Load WIFI factory default suc
 const QString g_strWifiResetFailCn = QStringLiteral("恢复WIFI出厂设置失败");
 const QString g_strWifiResetFailEn = QStringLiteral("Load WIFI factory default failure");
 
-const QString g_strSoftVersionCn = QStringLiteral("软件版本 SRVA-BV1.00");
-const QString g_strSoftVersionEn = QStringLiteral("Software version SRVA-BV1.00");
+// The software version the About box shows: the program's version (the
+// package's and --version's) behind the product code.
+const QString g_strSoftVersionCn = QStringLiteral("软件版本 SRVA-BV" ORVANE_VERSION);
+const QString g_strSoftVersionEn = QStringLiteral("Software version SRVA-BV" ORVANE_VERSION);
 const QString g_strMainTitle = QStringLiteral("Orvane 7734");
 const QString g_strPanelTitle = QStringLiteral("Orvane 7734");
 const QString g_strWifiItem = QStringLiteral("WIFI");

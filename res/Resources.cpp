@@ -6,4 +6,5 @@ void InitResources()
 {
     Q_INIT_RESOURCE(skins);
     Q_INIT_RESOURCE(strings);
+    Q_INIT_RESOURCE(appicon);
 }

@@ -9,6 +9,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb iputils-ping fonts-liberation2 fonts-wqy-microhei poppler-utils unzip
   ccache lld
+  # The Debian package (cpack, its dependencies through dpkg-shlibdeps) and
+  # the checks of the desktop entry and the AppStream file.
+  dpkg-dev file desktop-file-utils appstream
 )
 # The fuzz build (ORVANE_FUZZ=ON, scripts/fuzz.sh) needs clang with its
 # libFuzzer run time; the ordinary build and CI do not.
@@ -23,7 +26,14 @@ for p in "${PACKAGES[@]}"; do
 done
 if ((${#missing[@]})); then
   SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages: ${missing[*]}" >&2
+      echo "Install them as root (apt-get install ${missing[*]}), or install sudo, then run this again." >&2
+      exit 1
+    fi
+  fi
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y "${PACKAGES[@]}"

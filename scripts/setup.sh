@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts the editor.
+# Installs what is missing, builds the program and starts the editor, as the
+# user who runs it: a normal user (packages are installed through sudo), or
+# root. Run through sudo, it installs the packages as root and does all the
+# rest as the user who called sudo ($SUDO_USER), on that user's settings.
 #
 # With the processor plugged in (USB 0483:5750) the editor runs on the
 # user's own settings. Without it, the simulated processor starts on
@@ -9,7 +12,34 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$ROOT/build"
+# shellcheck source=scripts/desktop-user.sh
+source "$ROOT/scripts/desktop-user.sh"
 "$ROOT/scripts/install-deps.sh"
+
+# Root through sudo: the build and the editor belong to the user who called
+# sudo. A build folder left by an earlier set-up as root becomes theirs.
+RUN_USER="$(desktop_user)"
+if [ "$RUN_USER" != "$(id -un)" ]; then
+  if [ -d "$BUILD" ] && [ "$(stat -c %U "$BUILD")" != "$RUN_USER" ]; then
+    echo "Giving $BUILD to $RUN_USER."
+    chown -R "$RUN_USER:" "$BUILD"
+  fi
+  if ! run_as_desktop_user "$RUN_USER" test -w "$ROOT"; then
+    echo "$RUN_USER cannot write to $ROOT: the build goes there. Give the checkout to $RUN_USER" >&2
+    echo "(chown -R $RUN_USER: $ROOT) or run the set-up from a checkout of theirs." >&2
+    exit 1
+  fi
+  echo "Building and running the editor as $RUN_USER."
+  run_as_desktop_user "$RUN_USER" bash "$ROOT/scripts/setup.sh" "$@"
+  exit $?
+fi
+if [ -e "$BUILD" ] && ! [ -w "$BUILD" ]; then
+  echo "$BUILD belongs to $(stat -c %U "$BUILD") (an earlier set-up as root?): run" >&2
+  echo "  sudo bash scripts/setup.sh" >&2
+  echo "once, which gives it to you, or remove it." >&2
+  exit 1
+fi
+
 "$ROOT/scripts/build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BENCH=OFF
 
 EDITOR_BIN="$BUILD/app/orvane-editor"

@@ -4,9 +4,11 @@
 // boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QDir>
 #include <QProcess>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ProgramInfo.h"
 #include "app/AboutDlg.h"
 #include "app/LinkGroupTables.h"
 #include "app/LineSetting.h"
@@ -207,6 +210,56 @@ TEST(EditorProgramTest, ARegistrationSwitchEndsTheProgramAtOnceWithoutAWindow)
     }
 }
 
+TEST(EditorProgramTest, HelpAndVersionAnswerWithoutADisplayOrAWindow)
+{
+    struct Case {
+        QStringList arguments;
+        const char* output;  // the start of what it prints
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, "Usage: orvane-editor [OPTION] [FILE]\n"},
+        {{QStringLiteral("-h")}, "Usage: orvane-editor [OPTION] [FILE]\n"},
+        {{QStringLiteral("room.kvas"), QStringLiteral("--help")}, "Usage: orvane-editor"},
+        {{QStringLiteral("--version")}, "orvane-editor " ORVANE_VERSION "\nSoftware version SRVA-BV" ORVANE_VERSION "\n"},
+        // Before a registration switch too: nothing but the answer.
+        {{QStringLiteral("--version"), QStringLiteral("/RegServer")}, "orvane-editor " ORVANE_VERSION "\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.arguments.join(QLatin1Char(' ')).toStdString();
+        QProcess editor;
+        // No display at all, and Qt's default platform: a window, or even
+        // the application object, would end the program with an error.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        QTemporaryDir config;
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        editor.setProcessEnvironment(env);
+        editor.start(QString::fromUtf8(ORVANE_EDITOR_PATH), c.arguments);
+        ASSERT_TRUE(editor.waitForFinished(60000)) << label;
+        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << label;
+        EXPECT_EQ(editor.exitCode(), 0) << label;
+        const QByteArray out = editor.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith(c.output)) << label << "\n" << out.toStdString();
+        EXPECT_TRUE(editor.readAllStandardError().isEmpty()) << label;
+        EXPECT_TRUE(QDir(config.path()).isEmpty()) << label;
+    }
+}
+
+TEST_F(StartUpTest, TheWindowsCarryTheProgramsIconAndDesktopId)
+{
+    ASSERT_TRUE(StartApp());
+    const QIcon icon = Frame()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{QSize(48, 48), QSize(64, 64), QSize(128, 128), QSize(256, 256)}));
+    // The dialogs get it from the application.
+    EXPECT_EQ(QApplication::windowIcon().availableSizes().size(), sizes.size());
+    EXPECT_FALSE(icon.pixmap(48).toImage().isNull());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(ORVANE_APP_ID));
+}
+
 TEST_F(StartUpTest, NoSocketShowsItsWarningAndStartsNothing)
 {
     g_theApp.m_fnSocketsAvailable = [] { return false; };
@@ -280,10 +333,10 @@ TEST(AppMessageBoxTest, ShowAppMessageBoxIgnoresOwnerAndCaption)
     EXPECT_EQ(spy.shown[0].helpId, 2000);
 }
 
-TEST(AboutDlgTest, ShowsTheProgramsName)
+TEST(AboutDlgTest, ShowsTheProgramsNameAndVersion)
 {
     CAboutDlg dlg;
-    EXPECT_TRUE(dlg.m_stVersion->text().startsWith(QStringLiteral("Orvane 7734")));
+    EXPECT_EQ(dlg.m_stVersion->text(), QStringLiteral("Orvane 7734 " ORVANE_VERSION));
 }
 
 }  // namespace
