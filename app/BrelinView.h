@@ -229,9 +229,9 @@ public:
     // Button 8802: menu 113 the same way, nothing enabled or disabled.
     void OnSettingsMenuButton();
     // Button 8803: the output dynamics dialog, modal, no parent.
-    void OnDynamicsButton();
+    void OnSystemButton();
     // Item 728: the advanced settings dialog, modal, no parent.
-    void OnAdvancedCommand();
+    void OnAdvancedSettingsCommand();
     // Item 729: the other language.
     void OnLanguageCommand();
     // Item 730: the help file of the language, opened by the desktop; a
@@ -402,6 +402,8 @@ public:
     // source outside 1..16 or a code outside 0..24 is ignored).
     void OnStripMute(int output, int on);
     void OnStripSelect(int output);
+    // The mix page picked an output: as the strip's select button.
+    void OnMixSelectOutput(int output) { OnStripSelect(output); }
     void OnStripLevel(int output, int gain);
     void OnStripPolarity(int output, int polarity);
     void OnStripDelay(int output, int steps);

@@ -766,7 +766,7 @@ bool CFStatic::TrackMouse(const QPoint& pt)
     if (band == nullptr)
         return SearchBands(pt);
     if (IsFilterKind(band->GetKind()))
-        return TrackFilterCorner(pt);
+        return TrackOutputFilter(pt);
 
     const bool inHandle = band->GetHandleRect().PtInRect(pt);
     if (!inHandle && band->m_bHandleDrag) {
@@ -809,7 +809,7 @@ bool CFStatic::TrackMouse(const QPoint& pt)
 // the high-pass never above the low-pass and the low-pass never below the
 // high-pass. Every channel's band set ends with its two filters, so one
 // step serves the output, music, mic and effect modes.
-bool CFStatic::TrackFilterCorner(const QPoint& pt)
+bool CFStatic::TrackOutputFilter(const QPoint& pt)
 {
     CFilter* filter = m_pActiveBand;
     const CFilter* opposite =

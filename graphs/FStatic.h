@@ -212,7 +212,12 @@ private:
     // ---- Mouse ---------------------------------------------------------------------
     // Hit test and drag step; true when the plot must be redrawn.
     bool TrackMouse(const QPoint& pt);
-    bool TrackFilterCorner(const QPoint& pt);
+    bool TrackOutputFilter(const QPoint& pt);
+    // The other modes' filter steps: their band sets end with their two
+    // filters as the output's does.
+    bool TrackEffectFilter(const QPoint& pt) { return TrackOutputFilter(pt); }
+    bool TrackMicFilter(const QPoint& pt) { return TrackOutputFilter(pt); }
+    bool TrackMusicFilter(const QPoint& pt) { return TrackOutputFilter(pt); }
     bool TrackMarker(CFilter* band, const QPoint& pt, bool left, bool& handled);
     bool SearchBands(const QPoint& pt);
     bool TracksMouse() const { return m_nDrawMode >= DRAW_EFFECT && m_nDrawMode <= DRAW_OUTPUT; }

@@ -237,6 +237,12 @@ void CGainDlg::OnMixerButton()
     m_btnMixer.SetCheck(mixer);
 }
 
+void CGainDlg::OnDropListSelChange()
+{
+    PostMessage(GetParentTarget(this), WM_DROPLIST_SELECTED, WPARAM(GetDlgCtrlID(this)),
+                LPARAM(m_btnDropList.GetCurSel() + 1));
+}
+
 LRESULT CGainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
@@ -254,8 +260,7 @@ LRESULT CGainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM)
         }
         return 0;
     case WM_COMBOBTN_SELCHANGE:
-        PostMessage(GetParentTarget(this), WM_DROPLIST_SELECTED, WPARAM(GetDlgCtrlID(this)),
-                    LPARAM(m_btnDropList.GetCurSel() + 1));
+        OnDropListSelChange();
         return 0;
     default: return 0;
     }
