@@ -164,9 +164,9 @@ void CGainDlg::SetSliderThumbBitmaps(UINT id, UINT activeId, bool transparent, C
     m_sliderVolume.SetThumbBitmaps(id, activeId, transparent, clrTransparent, x, y);
 }
 
-void CGainDlg::SetSliderThumbMask(UINT)
+void CGainDlg::SetSliderThumbMask(UINT id)
 {
-    // The thumbs are keyed when they are loaded; no separate mask.
+    m_sliderVolume.SetThumbMask(id);
 }
 
 void CGainDlg::SetSliderRange(int min, int max, bool redraw)
