@@ -126,9 +126,12 @@ public:
         IDR_MENU_LINK = 114,
         // The status hold after a local change.
         TIMER_HOLD_STATUS = 9999,
+        // Made-up device statuses, for showing the screens without a device.
+        TIMER_STATUS_SIMULATION = 1,
     };
     enum : int {
         HOLD_STATUS_MS = 1000,
+        STATUS_SIMULATION_MS = 200,
         // Where the panel and the strips stand, in pixels.
         PANEL_X = 6,
         PANEL_Y = 516,
@@ -287,6 +290,13 @@ public:
     // Status replies are ignored for HOLD_STATUS_MS after each call.
     void HoldStatusUpdates();
     bool IsHoldingStatus() const { return m_bHoldStatus; }
+    // TRUE starts made-up device statuses every STATUS_SIMULATION_MS, FALSE
+    // stops them; a link's end stops them too.
+    void EnableStatusSimulation(bool enable);
+    bool IsSimulatingStatus() const { return m_timers.IsTimerSet(TIMER_STATUS_SIMULATION); }
+    // A tick of the simulation: while system byte 12 is not 0, status 14 a
+    // random 0 to 5 and statuses 6 to 13 one random 0 to 19.
+    void SimulateStatus();
     // The mode-gain rows: set TRUE selects row mode (unchecking the old
     // one); set FALSE unchecks the selected row.
     void SelectModeButton(int mode, bool set);
