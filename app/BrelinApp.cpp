@@ -11,6 +11,7 @@
 #include "app/AboutDlg.h"
 #include "app/BrelinDoc.h"
 #include "app/BrelinView.h"
+#include "app/CaptionView.h"
 #include "app/ChildFrm.h"
 #include "app/GlobalObjects.h"
 #include "app/LinkGroupTables.h"
@@ -115,12 +116,7 @@ bool CBrelinApp::InitInstance(const QStringList& arguments)
     m_pMainWnd->setWindowIcon(ProgramIcon());
     auto* child = new CChildFrame(m_pMainWnd);
     m_pDocument->OnNewDocument();
-    ViewMachineAccess access;
-    access.lister = m_adapterLister;
-    access.probe = m_reachabilityProbe;
-    access.hidBus = m_pHidBus;
-    access.hotPlugSource = m_fnHotPlugSource;
-    auto* view = new CBrelinView(m_pDocument.get(), child, std::move(access));
+    auto* view = new CBrelinView(m_pDocument.get(), child, ViewAccess());
     child->SetView(view);
     view->OnInitialUpdate();
 
@@ -142,6 +138,7 @@ int CBrelinApp::ExitInstance(int loopResult)
     // frame deletes the child frame and the view with it.
     delete m_pMainWnd.data();
     m_pDocument.reset();
+    m_retiredDocuments.clear();
     ReleaseGlobalObjects();
     if (m_bBoxesRouted) {
         SetMessageBoxHandler(m_previousBoxHandler);
@@ -170,6 +167,47 @@ void CBrelinApp::OnAppAbout()
 {
     CAboutDlg dlg;
     dlg.exec();
+}
+
+ViewMachineAccess CBrelinApp::ViewAccess() const
+{
+    ViewMachineAccess access;
+    access.lister = m_adapterLister;
+    access.probe = m_reachabilityProbe;
+    access.hidBus = m_pHidBus;
+    access.hotPlugSource = m_fnHotPlugSource;
+    return access;
+}
+
+void CBrelinApp::CloseActiveDocument()
+{
+    CChildFrame* child = GetChildFrame();
+    if (child != nullptr) {
+        child->OnFrameClosing();
+        if (CBrelinView* view = child->GetView(); view != nullptr && view->DeviceLink().IsConnected())
+            view->DeviceLink().Disconnect();
+        m_pMainWnd->SetChildFrame(nullptr);
+        child->hide();
+        // A button of the start page may be asking for this close.
+        child->deleteLater();
+    }
+    if (m_pDocument)
+        m_retiredDocuments.push_back(std::move(m_pDocument));
+}
+
+CChildFrame* CBrelinApp::OpenChildFrame(bool mainView)
+{
+    if (!m_pMainWnd)
+        return nullptr;
+    m_pDocument = std::make_unique<CBrelinDoc>();
+    m_pDocument->OnNewDocument();
+    auto* child = new CChildFrame(m_pMainWnd);
+    if (mainView) {
+        child->SetView(new CBrelinView(m_pDocument.get(), child, ViewAccess()));
+    } else {
+        child->SetStartPage(new CCaptionView(child));
+    }
+    return child;
 }
 
 CChildFrame* CBrelinApp::GetChildFrame() const

@@ -15,6 +15,7 @@
 // window, the document and the global menu.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QLocale>
 #include <QPointer>
@@ -33,6 +34,7 @@ class CBrelinDoc;
 class CBrelinView;
 class CChildFrame;
 class CTerminationSignals;
+struct ViewMachineAccess;
 
 class CBrelinApp {
 public:
@@ -77,6 +79,16 @@ public:
     CBrelinView* GetView() const;
     CBrelinDoc* GetDocument() const { return m_pDocument.get(); }
 
+    // ---- The main frame's other documents (commands no window sends) -----------
+    // Closes the active document: the view's clean-up runs and its link
+    // closes now; the child frame and its view go once no handler of theirs
+    // runs any more, and the document is kept until the end.
+    void CloseActiveDocument();
+    // A new document and a new child frame in the main frame, holding a new
+    // main view (mainView) or the start page; not shown yet, no initial
+    // update. Null without a main frame.
+    CChildFrame* OpenChildFrame(bool mainView);
+
     // ---- What start-up asks of the machine; tests put their own --------------
     // Whether a network socket can be opened (a TCP socket by default).
     std::function<bool()> m_fnSocketsAvailable;
@@ -100,7 +112,12 @@ public:
     bool m_bComStarted = false;
 
 private:
+    // What a new main view's links reach of the machine.
+    ViewMachineAccess ViewAccess() const;
+
     std::unique_ptr<CBrelinDoc> m_pDocument;
+    // Documents closed while the program runs, freed at its end.
+    std::vector<std::unique_ptr<CBrelinDoc>> m_retiredDocuments;
     QPointer<CMainFrame> m_pMainWnd;
     std::unique_ptr<CTerminationSignals> m_pSignals;
     bool m_bBoxesRouted = false;

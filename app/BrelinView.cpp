@@ -212,10 +212,10 @@ void CBrelinView::OnCommand(UINT id, UINT code)
         OnSettingsMenuButton();
         break;
     case IDC_DYNAMICS:
-        OnDynamicsButton();
+        OnSystemButton();
         break;
     case ID_ADVANCED:
-        OnAdvancedCommand();
+        OnAdvancedSettingsCommand();
         break;
     case ID_LANGUAGE:
         OnLanguageCommand();

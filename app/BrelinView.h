@@ -126,9 +126,12 @@ public:
         IDR_MENU_LINK = 114,
         // The status hold after a local change.
         TIMER_HOLD_STATUS = 9999,
+        // Made-up device statuses, for showing the screens without a device.
+        TIMER_STATUS_SIMULATION = 1,
     };
     enum : int {
         HOLD_STATUS_MS = 1000,
+        STATUS_SIMULATION_MS = 200,
         // Where the panel and the strips stand, in pixels.
         PANEL_X = 6,
         PANEL_Y = 516,
@@ -229,9 +232,9 @@ public:
     // Button 8802: menu 113 the same way, nothing enabled or disabled.
     void OnSettingsMenuButton();
     // Button 8803: the output dynamics dialog, modal, no parent.
-    void OnDynamicsButton();
+    void OnSystemButton();
     // Item 728: the advanced settings dialog, modal, no parent.
-    void OnAdvancedCommand();
+    void OnAdvancedSettingsCommand();
     // Item 729: the other language.
     void OnLanguageCommand();
     // Item 730: the help file of the language, opened by the desktop; a
@@ -287,6 +290,13 @@ public:
     // Status replies are ignored for HOLD_STATUS_MS after each call.
     void HoldStatusUpdates();
     bool IsHoldingStatus() const { return m_bHoldStatus; }
+    // TRUE starts made-up device statuses every STATUS_SIMULATION_MS, FALSE
+    // stops them; a link's end stops them too.
+    void EnableStatusSimulation(bool enable);
+    bool IsSimulatingStatus() const { return m_timers.IsTimerSet(TIMER_STATUS_SIMULATION); }
+    // A tick of the simulation: while system byte 12 is not 0, status 14 a
+    // random 0 to 5 and statuses 6 to 13 one random 0 to 19.
+    void SimulateStatus();
     // The mode-gain rows: set TRUE selects row mode (unchecking the old
     // one); set FALSE unchecks the selected row.
     void SelectModeButton(int mode, bool set);
@@ -402,6 +412,8 @@ public:
     // source outside 1..16 or a code outside 0..24 is ignored).
     void OnStripMute(int output, int on);
     void OnStripSelect(int output);
+    // The mix page picked an output: as the strip's select button.
+    void OnMixSelectOutput(int output) { OnStripSelect(output); }
     void OnStripLevel(int output, int gain);
     void OnStripPolarity(int output, int polarity);
     void OnStripDelay(int output, int steps);

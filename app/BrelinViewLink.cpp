@@ -4,6 +4,7 @@
 #include "app/BrelinView.h"
 
 #include <QAction>
+#include <QRandomGenerator>
 #include <QMenu>
 
 #include "app/DisplayDlg.h"
@@ -29,6 +30,7 @@ CLinkViewHooks CBrelinView::LinkHooks()
     CLinkViewHooks hooks;
     hooks.linkOpened = [this] { ShowLinkState(true); };
     hooks.linkClosed = [this] {
+        m_timers.KillTimer(TIMER_STATUS_SIMULATION);
         m_progress.SetPos(0);
         m_editPresetName.setText(QString());
         m_btnPresetName.setText(QString());
@@ -171,6 +173,28 @@ void CBrelinView::OnTimer(UINT id)
         m_timers.KillTimer(TIMER_HOLD_STATUS);
         m_bHoldStatus = false;
     }
+    if (id == TIMER_STATUS_SIMULATION)
+        SimulateStatus();
+}
+
+void CBrelinView::EnableStatusSimulation(bool enable)
+{
+    if (enable)
+        m_timers.SetTimer(TIMER_STATUS_SIMULATION, STATUS_SIMULATION_MS);
+    else
+        m_timers.KillTimer(TIMER_STATUS_SIMULATION);
+}
+
+void CBrelinView::SimulateStatus()
+{
+    QRandomGenerator* random = QRandomGenerator::global();
+    ParameterSetGuard guard(g_ParameterSetLock);
+    if (g_SystemBytes[12] == 0)
+        return;
+    g_nDeviceStatus[14] = int(random->bounded(6));
+    const int level = int(random->bounded(20));
+    for (int k = 6; k <= 13; ++k)
+        g_nDeviceStatus[k] = level;
 }
 
 void CBrelinView::SelectModeButton(int mode, bool set)

@@ -70,14 +70,14 @@ void CBrelinView::OnSettingsMenuButton()
         OnCommand(id, BN_CLICKED);
 }
 
-void CBrelinView::OnDynamicsButton()
+void CBrelinView::OnSystemButton()
 {
     CCurSYSDlg dialog;
     dialog.m_pData = m_pData;
     dialog.DoModal();
 }
 
-void CBrelinView::OnAdvancedCommand()
+void CBrelinView::OnAdvancedSettingsCommand()
 {
     CInputNoiseDlg dialog;
     dialog.m_pView = this;

@@ -45,8 +45,10 @@ bool CBrelinView::StripWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnStripMute(output, int(lParam));
         return true;
     case WM_STRIP_SELECT:
-    case WM_MIX_SELECT_OUTPUT:
         OnStripSelect(output);
+        return true;
+    case WM_MIX_SELECT_OUTPUT:
+        OnMixSelectOutput(output);
         return true;
     case WM_STRIP_LEVEL:
         OnStripLevel(output, int(lParam));

@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 
 #include "app/BrelinView.h"
+#include "app/CaptionView.h"
 #include "app/MainFrm.h"
 
 CChildFrame::CChildFrame(CMainFrame* parent) : QWidget(parent)
@@ -17,8 +18,17 @@ CChildFrame::~CChildFrame() = default;
 void CChildFrame::SetView(CBrelinView* view)
 {
     m_pView = view;
+    m_pForm = view;
     if (m_pView != nullptr)
         m_pView->setGeometry(rect());
+}
+
+void CChildFrame::SetStartPage(CCaptionView* page)
+{
+    m_pStartPage = page;
+    m_pForm = page;
+    if (m_pStartPage != nullptr)
+        m_pStartPage->setGeometry(rect());
 }
 
 void CChildFrame::ShowMaximized()
@@ -38,6 +48,6 @@ void CChildFrame::OnFrameClosing()
 void CChildFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_pView != nullptr)
-        m_pView->setGeometry(rect());
+    if (m_pForm != nullptr)
+        m_pForm->setGeometry(rect());
 }

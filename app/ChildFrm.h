@@ -1,11 +1,13 @@
 #pragma once
 // The child frame: a borderless container of the main view inside the main
 // frame. It is shown maximised, filling the main frame's client area, and
-// its view fills it. There is one child frame and one view: no second
-// document ever opens.
+// its view fills it. The running program keeps one child frame and one
+// view; the main frame's unreached commands replace them with another child
+// frame, holding a new view or the start page.
 #include <QWidget>
 
 class CBrelinView;
+class CCaptionView;
 class CMainFrame;
 
 class CChildFrame : public QWidget {
@@ -19,6 +21,9 @@ public:
     // The view it holds; the child frame fits it to itself.
     void SetView(CBrelinView* view);
     CBrelinView* GetView() const { return m_pView; }
+    // The start page in the view's place; the child frame fits it to itself.
+    void SetStartPage(CCaptionView* page);
+    CCaptionView* GetStartPage() const { return m_pStartPage; }
 
     // Fills the main frame's client area from now on.
     void ShowMaximized();
@@ -32,5 +37,8 @@ protected:
 
 private:
     CBrelinView* m_pView = nullptr;
+    CCaptionView* m_pStartPage = nullptr;
+    // What fills the child frame: the view or the start page.
+    QWidget* m_pForm = nullptr;
     bool m_bMaximized = false;
 };

@@ -9,9 +9,13 @@
 #include <QThread>
 #include <QWindow>
 
+#include "app/BrelinApp.h"
+#include "app/BrelinView.h"
+#include "app/CaptionView.h"
 #include "app/ChildFrm.h"
 #include "model/SharedTexts.h"
 #include "platform/core/AppMode.h"
+#include "platform/core/Language.h"
 #include "platform/core/SystemMessages.h"
 
 CMainFrame::CMainFrame() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
@@ -90,6 +94,25 @@ bool CMainFrame::StartSystemMove()
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM)
 {
+    if (message == WM_COMMAND) {
+        switch (LOWORD(wParam)) {
+        case ID_OPEN_MODE1:
+            OnOpenMode1();
+            break;
+        case ID_OPEN_MODE2:
+            OnOpenMode2();
+            break;
+        case ID_OPEN_SECOND_VIEW:
+            OpenSecondView();
+            break;
+        case ID_FILE_CLOSE:
+            OnFileClose();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
     if (message != WM_SYSCOMMAND)
         return 0;
     switch (wParam & 0xFFF0) {
@@ -103,6 +126,51 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM)
         break;
     }
     return 0;
+}
+
+void CMainFrame::OnFileClose()
+{
+    g_theApp.CloseActiveDocument();
+}
+
+void CMainFrame::OpenMode(int mode)
+{
+    SendMessage(this, WM_COMMAND, MAKEWPARAM(ID_FILE_CLOSE, 0), 0);
+    g_nAppMode = mode;
+    g_bChinese = false;
+    CChildFrame* child = g_theApp.OpenChildFrame(true);
+    if (child == nullptr)
+        return;
+    child->raise();
+    // A view without its one-time set-up would show an empty form: both
+    // modes run it.
+    if (CBrelinView* view = child->GetView())
+        view->OnInitialUpdate();
+    child->ShowMaximized();
+    setWindowTitle(g_strMainTitle);
+}
+
+void CMainFrame::OnOpenMode1()
+{
+    OpenMode(1);
+}
+
+void CMainFrame::OnOpenMode2()
+{
+    OpenMode(2);
+}
+
+void CMainFrame::OpenSecondView()
+{
+    SendMessage(this, WM_COMMAND, MAKEWPARAM(ID_FILE_CLOSE, 0), 0);
+    CChildFrame* child = g_theApp.OpenChildFrame(false);
+    if (child == nullptr)
+        return;
+    child->ShowMaximized();
+    child->raise();
+    if (CCaptionView* page = child->GetStartPage())
+        page->OnInitialUpdate();
+    setWindowTitle(g_strMainTitle);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

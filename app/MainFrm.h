@@ -47,8 +47,28 @@ public:
     // Whether windows can place themselves here (not on Wayland).
     static bool CanPlaceWindows();
 
-    // WM_SYSCOMMAND: SC_MINIMIZE minimises, SC_CLOSE closes.
+    // WM_SYSCOMMAND: SC_MINIMIZE minimises, SC_CLOSE closes. WM_COMMAND:
+    // the commands below, which only the start page sends (and nothing in
+    // the running program shows the start page). The output strips' own
+    // command 32774 (dissolving a link group) stays with the strips.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    enum : UINT {
+        ID_OPEN_MODE1 = 8000,
+        ID_OPEN_MODE2 = 8001,
+        ID_OPEN_SECOND_VIEW = 32774,
+        ID_FILE_CLOSE = 57602,
+    };
+    // Each closes the active document first (ID_FILE_CLOSE), then opens a
+    // new document in a new child frame, maximised, and sets the title.
+    // Mode 1 and mode 2: the main view, in English, g_nAppMode 1 or 2; the
+    // view runs its one-time set-up in both modes.
+    void OnOpenMode1();
+    void OnOpenMode2();
+    // The start page; the application mode and the language stay.
+    void OpenSecondView();
+    // ID_FILE_CLOSE: the active document with its child frame and view.
+    void OnFileClose();
 
     // The number of times the screens changed since the frame exists
     // (tests).
@@ -60,6 +80,7 @@ protected:
 
 private:
     void WatchScreen(QScreen* screen);
+    void OpenMode(int mode);
 
     CChildFrame* m_pChild = nullptr;
     int m_nDisplayChanges = 0;

@@ -235,15 +235,25 @@ void CUpgradeDlg::OnUpdateButton()
 void CUpgradeDlg::OnLinkMenuCommand(UINT id)
 {
     if (id == UINT(ID_CONNECT_USB)) {
-        if (!g_astrHidItems.isEmpty())
-            StartUsbUpdate(g_astrHidItems[0]);
+        OnUsbItem();
     } else if (id == UINT(ID_CONNECT_NETWORK)) {
-        StartNetworkUpdate();
+        OnNetworkItem();
     } else if (id >= UINT(ID_USB_DEVICE_FIRST) && id <= UINT(ID_USB_DEVICE_LAST)) {
         const int index = int(id) - ID_USB_DEVICE_FIRST;
         if (index < int(g_astrHidItems.size()))
             StartUsbUpdate(g_astrHidItems[index]);
     }
+}
+
+void CUpgradeDlg::OnUsbItem()
+{
+    if (!g_astrHidItems.isEmpty())
+        StartUsbUpdate(g_astrHidItems[0]);
+}
+
+void CUpgradeDlg::OnNetworkItem()
+{
+    StartNetworkUpdate();
 }
 
 bool CUpgradeDlg::PrepareUpdate(int linkType)

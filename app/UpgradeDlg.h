@@ -82,6 +82,9 @@ public:
     // A popup item: 732 the one USB device, 733 the network, 6600 + i the
     // USB device i.
     void OnLinkMenuCommand(UINT id);
+    // 732: the update over the first USB device found; 733: over the network.
+    void OnUsbItem();
+    void OnNetworkItem();
     // WM_UPDATE_LINK_RESULT (wParam the poll's session, lParam connected).
     void OnLinkResult(WPARAM session, LPARAM connected);
 

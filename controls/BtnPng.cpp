@@ -100,17 +100,30 @@ const QImage& CBtnPng::Cache(int slot)
     static const QImage kNone;
     if (source < 0)
         return kNone;
-    if (!m_bCacheMade[source]) {
-        m_bCacheMade[source] = true;
-        const QImage& picture = m_images[source]->Image();
-        const QSize size = m_imageSize.isValid() ? m_imageSize : this->size();
-        if (!picture.isNull() && !size.isEmpty()) {
-            m_caches[source] = CPngImage::RotateFlip(picture, m_rotateFlip)
-                                   .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        }
-    }
+    if (!m_bCacheMade[source])
+        MakeCache(source, true);
     return m_caches[source];
+}
+
+void CBtnPng::MakeCache(int slot, bool turned)
+{
+    m_bCacheMade[slot] = true;
+    m_caches[slot] = QImage();
+    const QImage& picture = m_images[slot]->Image();
+    const QSize size = m_imageSize.isValid() ? m_imageSize : this->size();
+    if (!picture.isNull() && !size.isEmpty()) {
+        m_caches[slot] = (turned ? CPngImage::RotateFlip(picture, m_rotateFlip) : picture)
+                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+}
+
+void CBtnPng::PrepareCaches()
+{
+    for (int slot = NORMAL; slot <= DISABLED_CHECKED; ++slot) {
+        if (m_images[slot] && !m_bCacheMade[slot])
+            MakeCache(slot, false);
+    }
 }
 
 // ---- State ----------------------------------------------------------------------

@@ -49,6 +49,10 @@ public:
                           UINT checkedDown);
     // Applied to each picture when its cache is made; no repaint.
     void SetRotateFlip(RotateFlipType type);
+    // Makes the caches of the eight states other than the Chinese set now,
+    // from their own pictures as they are (the rotate-flip is not applied);
+    // a cache made already stays.
+    void PrepareCaches();
     void Redraw() { update(); }
 
     // When the value differs: stores it, gives the partners the hover look
@@ -77,6 +81,9 @@ private:
     void ForgetCaches();
     // The cache a slot shows, made on first use; null: the parent only.
     const QImage& Cache(int slot);
+    // The slot's picture scaled to the image size, turned by the rotate-flip
+    // when asked.
+    void MakeCache(int slot, bool turned);
 
     std::array<std::unique_ptr<CPngResourceImage>, SLOT_COUNT> m_images;
     std::array<QImage, SLOT_COUNT> m_caches;

@@ -79,6 +79,19 @@ void CDropBtn::ArrowPoints(int x, int y, int w, QPoint out[3])
     out[2] = QPoint(x + w / 2, y + w / 2);
 }
 
+void CDropBtn::DrawArrow(QPainter& painter, int x, int y, int w) const
+{
+    QPoint arrow[3];
+    ArrowPoints(x, y, w, arrow);
+    // Filled, then outlined with one-pixel lines that each leave their end
+    // to the next: every corner, the point below included, is drawn.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_clrArrow);
+    painter.drawPolygon(arrow, 3);
+    for (int k = 0; k < 3; ++k)
+        DrawLine(painter, arrow[k], arrow[(k + 1) % 3], m_clrArrow);
+}
+
 void CDropBtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -91,15 +104,7 @@ void CDropBtn::paintEvent(QPaintEvent*)
     const int cellHeight = metrics.height();
     const int y = (r.Height() - cellHeight) / 2;
 
-    QPoint arrow[3];
-    ArrowPoints(r.right - mWidth - 5, y + cellHeight / 3, mWidth, arrow);
-    // Filled, then outlined with one-pixel lines that each leave their end
-    // to the next: every corner, the point below included, is drawn.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_clrArrow);
-    painter.drawPolygon(arrow, 3);
-    for (int k = 0; k < 3; ++k)
-        DrawLine(painter, arrow[k], arrow[(k + 1) % 3], m_clrArrow);
+    DrawArrow(painter, r.right - mWidth - 5, y + cellHeight / 3, mWidth);
 
     painter.setPen(m_clrText);
     DrawText(painter, text(), CRect(5, 0, r.right - mWidth - 10, r.bottom),

@@ -15,6 +15,8 @@
 #include "controls/DropListButton.h"
 #include "platform/core/Types.h"
 
+class QPainter;
+
 class CDropBtn : public CDropListButton {
     Q_OBJECT
 public:
@@ -43,6 +45,8 @@ public:
 
     // The triangle's corners for an "M" w pixels wide whose top is y.
     static void ArrowPoints(int x, int y, int w, QPoint out[3]);
+    // The triangle filled and outlined in the arrow colour.
+    void DrawArrow(QPainter& painter, int x, int y, int w) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

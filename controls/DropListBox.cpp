@@ -187,7 +187,7 @@ void CDropListBox::ApplyBackground()
     viewport()->setAutoFillBackground(true);
 }
 
-void CDropListBox::DrawItem(QPainter& painter, const QRect& itemRect, int row, bool hot) const
+void CDropListBox::DrawListItem(QPainter& painter, const QRect& itemRect, int row, bool hot) const
 {
     const QListWidgetItem* it = item(row);
     if (it == nullptr)

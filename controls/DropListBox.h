@@ -55,7 +55,7 @@ public:
     void SelectRow(int row);
 
     // Draws one item (the delegate's paint).
-    void DrawItem(QPainter& painter, const QRect& itemRect, int row, bool hot) const;
+    void DrawListItem(QPainter& painter, const QRect& itemRect, int row, bool hot) const;
 
 signals:
     // The user picked the selected item (a click or a key).

@@ -7,7 +7,7 @@ CDropListDelegate::CDropListDelegate(CDropListBox* list) : QStyledItemDelegate(l
 void CDropListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const bool hot = option.state & (QStyle::State_HasFocus | QStyle::State_Selected);
-    m_pList->DrawItem(*painter, option.rect, index.row(), hot);
+    m_pList->DrawListItem(*painter, option.rect, index.row(), hot);
 }
 
 QSize CDropListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const

@@ -174,7 +174,7 @@ LRESULT CxSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case BM_GETCHECK:
-        return m_bChecked ? 1 : 0;
+        return OnGetCheck() ? 1 : 0;
     case BM_SETCHECK:
         return OnSetCheck(wParam);
     case BM_SETSTATE:
@@ -391,15 +391,20 @@ void CxSkinButton::DrawItem(QPainter& painter)
     DrawText(painter, caption, t, centred);
 }
 
+void CxSkinButton::TileBitmap(QPainter& painter, const QImage& image, const QRect& target) const
+{
+    // 1:1 in rows and columns from the top-left corner, the last row and
+    // column cut at the rectangle.
+    painter.drawTiledPixmap(target, QPixmap::fromImage(image));
+}
+
 void CxSkinButton::DrawBitmap(QPainter& painter, const QImage& image, const CRect& r) const
 {
     if (image.isNull() || r.IsRectEmpty())
         return;
     const QRect target = r.ToQRect();
     if (m_nDrawMode == DRAW_TILE) {
-        // 1:1 in rows and columns from the top-left corner, the last row and
-        // column cut at the rectangle.
-        painter.drawTiledPixmap(target, QPixmap::fromImage(image));
+        TileBitmap(painter, image, target);
         return;
     }
     const bool stretch = m_nDrawMode == DRAW_STRETCH;

@@ -77,7 +77,8 @@ public:
     void OnTimer(UINT id);
 
     int GetKind() const { return m_nKind; }
-    bool GetCheckFlag() const { return m_bChecked; }
+    // BM_GETCHECK: the checked flag.
+    bool OnGetCheck() const { return m_bChecked; }
     bool IsHover() const { return m_bHover; }
     bool IsPressedFlag() const { return m_bPressed; }
     // True while an all-white mask hides the button.
@@ -100,6 +101,7 @@ protected:
 private:
     void DrawItem(QPainter& painter);
     void DrawBitmap(QPainter& painter, const QImage& image, const CRect& r) const;
+    void TileBitmap(QPainter& painter, const QImage& image, const QRect& target) const;
     LRESULT OnSetCheck(WPARAM check);
     LRESULT OnSkinUncheck();
     void EndPress();

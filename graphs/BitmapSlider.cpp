@@ -191,6 +191,16 @@ void CBitmapSlider::SetDisabledThumbBitmap(UINT id)
     update();
 }
 
+void CBitmapSlider::SetThumbMask(UINT id)
+{
+    const QImage picture = LoadPicture(id);
+    if (picture.isNull())
+        return;
+    m_thumbMask = KeyMask(picture, CLR_DEFAULT, 0, 0);
+    RebuildThumbImages();
+    update();
+}
+
 void CBitmapSlider::RebuildThumbImages()
 {
     const QImage mask = m_bThumbTransparent ? m_thumbMask : QImage();

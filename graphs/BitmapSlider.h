@@ -53,6 +53,10 @@ public:
     // or has no thumb. The thumb's key mask is taken from it from now on
     // (key colour: its pixel (0, 0)).
     void SetDisabledThumbBitmap(UINT id);
+    // The thumb's key mask taken anew from picture id (key colour: its
+    // pixel (0, 0)); the thumb is drawn through it while it is transparent.
+    // A picture that cannot be loaded changes nothing.
+    void SetThumbMask(UINT id);
 
     // ---- Range, position, value ---------------------------------------------
     void SetRange(int min, int max, bool redraw);

@@ -691,6 +691,60 @@ void CFStatic::PaintBypassText(QPainter& painter, bool chinese) const
     painter.restore();
 }
 
+void CFStatic::DrawOutputAlt(QPainter& target)
+{
+    Snapshot s;
+    s.border = kInputBorder;
+    s.gridDivisions = 12;
+    s.redNumbers = false;
+    s.captionColour = kWhite;
+    s.bezier = false;
+    if (m_pCurOutput != nullptr && m_pBandSet == m_pCurOutput->GetEQ()) {
+        ParameterSetGuard guard(g_ParameterSetLock);
+        TakeBands(s, false, false);
+        TakeOutputCurves(s);
+        s.markerOutline = QColor::fromRgb(m_pCurOutput->GetColor());
+        // Only the two filters carry a label.
+        s.labels.erase(std::remove_if(s.labels.begin(), s.labels.end(),
+                                      [](const Snapshot::Label& label) {
+                                          return label.text != QLatin1String("H") &&
+                                                 label.text != QLatin1String("L");
+                                      }),
+                       s.labels.end());
+    }
+    DrawBandSetPlot(target, s);
+}
+
+bool CFStatic::IsOutputLinked() const
+{
+    if (!g_bOutputLinkOn || m_nOutputIndex < 0 || m_nOutputIndex >= OUTPUT_COUNT)
+        return false;
+    for (int i = 0; i < OUTPUT_COUNT; ++i) {
+        if (i != m_nOutputIndex && g_nLinkGroup[i] == g_nLinkGroup[m_nOutputIndex])
+            return true;
+    }
+    return false;
+}
+
+void CFStatic::DrawLinkMark(QPainter& dc) const
+{
+    const QString text = QStringLiteral("&");
+    const QFontMetricsF metrics(m_bypassFont);
+    const double x = m_rcPlot.right - 20 - metrics.horizontalAdvance(text) / 2.0;
+    const double y = m_rcPlot.top + metrics.ascent();
+    QPainterPath path;
+    path.addText(QPointF(x, y), m_bypassFont, text);
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, true);
+    dc.setBrush(Qt::NoBrush);
+    for (int width = 1; width <= 7; ++width) {
+        dc.setPen(QPen(QBrush(kBypassOutline), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        dc.drawPath(path);
+    }
+    dc.fillPath(path, kBypassFill);
+    dc.restore();
+}
+
 // ---- Mouse ------------------------------------------------------------------------------
 
 int CFStatic::ShownItemCount() const
@@ -766,7 +820,7 @@ bool CFStatic::TrackMouse(const QPoint& pt)
     if (band == nullptr)
         return SearchBands(pt);
     if (IsFilterKind(band->GetKind()))
-        return TrackFilterCorner(pt);
+        return TrackOutputFilter(pt);
 
     const bool inHandle = band->GetHandleRect().PtInRect(pt);
     if (!inHandle && band->m_bHandleDrag) {
@@ -809,7 +863,7 @@ bool CFStatic::TrackMouse(const QPoint& pt)
 // the high-pass never above the low-pass and the low-pass never below the
 // high-pass. Every channel's band set ends with its two filters, so one
 // step serves the output, music, mic and effect modes.
-bool CFStatic::TrackFilterCorner(const QPoint& pt)
+bool CFStatic::TrackOutputFilter(const QPoint& pt)
 {
     CFilter* filter = m_pActiveBand;
     const CFilter* opposite =
@@ -836,6 +890,120 @@ bool CFStatic::TrackFilterCorner(const QPoint& pt)
         }
     }
     m_bHover = true;
+    return redraw;
+}
+
+bool CFStatic::SearchItems(const QPoint& pt, const std::vector<int>& items)
+{
+    for (int i : items) {
+        CFilter* band = m_pBandSet->GetAt(i);
+        if (band != nullptr && band->GetHandleRect().PtInRect(pt)) {
+            m_pActiveBand = band;
+            band->m_bHandleHit = true;
+            m_nReportedItem = i;
+            m_bHover = true;
+            return true;
+        }
+    }
+    m_bHover = false;
+    return false;
+}
+
+std::vector<int> CFStatic::Alt2SearchItems() const
+{
+    std::vector<int> items;
+    const int size = m_pBandSet != nullptr ? m_pBandSet->GetSize() : 0;
+    int count = size;
+    if (m_nDrawMode == DRAW_OUTPUT) {
+        // Bands first, then the high-pass, then the low-pass (the band
+        // set's last two items).
+        const int bands = m_nOutputIndex <= 1 ? 6 : m_nOutputIndex <= 5 ? 3 : 0;
+        for (int i = 0; i < std::min(bands, size - 2); ++i)
+            items.push_back(i);
+        if (m_nOutputIndex >= 0 && m_nOutputIndex <= 5 && size >= 2)
+            items.push_back(size - 2);
+        if (m_nOutputIndex == 5 && size >= 2)
+            items.push_back(size - 1);
+        return items;
+    }
+    if (m_nDrawMode == DRAW_MUSIC)
+        count = std::min(size, 7);
+    for (int i = 0; i < count; ++i)
+        items.push_back(i);
+    return items;
+}
+
+bool CFStatic::TrackMouseOver(const QPoint& pt, bool filterStep, bool gainOnlyRule, const std::vector<int>& items)
+{
+    CFilter* band = m_pActiveBand;
+    if (band == nullptr)
+        return SearchItems(pt, items);
+    if (filterStep && IsFilterKind(band->GetKind()))
+        return TrackOutputFilter(pt);
+
+    const bool inHandle = band->GetHandleRect().PtInRect(pt);
+    if (!inHandle && band->m_bHandleDrag) {
+        m_bLastDragResult = band->DragBandPoint(ToPoint(pt));
+        if (m_bLastDragResult)
+            m_bChanged = true;
+        m_bHover = false;
+        return true;
+    }
+    if (inHandle) {
+        band->m_bHandleHit = true;
+        band->m_bLeftMarkerHit = false;
+        band->m_bRightMarkerHit = false;
+        bool redraw = false;
+        if (band->m_bHandleDrag) {
+            m_bLastDragResult = band->DragBandPoint(ToPoint(pt));
+            if (m_bLastDragResult) {
+                m_bChanged = true;
+                redraw = true;
+            }
+        }
+        m_bHover = band->GetHandleRect().PtInRect(pt);
+        return redraw;
+    }
+    if (!(gainOnlyRule && band->GetGainOnlyCaption())) {
+        bool handled = false;
+        const bool redraw = TrackMarker(band, pt, true, handled);
+        if (handled)
+            return redraw;
+        const bool redrawRight = TrackMarker(band, pt, false, handled);
+        if (handled)
+            return redrawRight;
+    }
+    return SearchItems(pt, items);
+}
+
+bool CFStatic::TrackMouseAlt1(const QPoint& pt)
+{
+    if (m_pBandSet == nullptr)
+        return false;
+    bool redraw = false;
+    {
+        ParameterSetGuard guard(g_ParameterSetLock);
+        std::vector<int> items(static_cast<size_t>(SearchCount()));
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = int(i);
+        redraw = TrackMouseOver(pt, false, false, items);
+    }
+    if (redraw)
+        RedrawByMode(-1);
+    return redraw;
+}
+
+bool CFStatic::TrackMouseAlt2(const QPoint& pt)
+{
+    if (m_pBandSet == nullptr)
+        return false;
+    bool redraw = false;
+    {
+        ParameterSetGuard guard(g_ParameterSetLock);
+        redraw = TrackMouseOver(pt, true, true, Alt2SearchItems());
+    }
+    if (redraw)
+        RedrawByMode(-1);
     return redraw;
 }
 

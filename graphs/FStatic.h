@@ -148,6 +148,30 @@ public:
     // The image the graph shows (background and plot).
     const QImage& GetImage() const { return m_backing.Image(); }
 
+    // ---- Further drawings and hit tests, kept for other layouts -----------------
+    // The shown output in the input modes' look (green frame, twelfths, the
+    // selection only shaded, white caption) with the output curves, only the
+    // two filters labelled ("H", "L") and the markers in the output's colour.
+    void DrawOutputAlt(QPainter& target);
+    // The outputs are linked and another output shares the shown one's link
+    // group.
+    bool IsOutputLinked() const;
+    // An outlined "&" like the bypass text, centred on the plot's right edge
+    // less 20 pixels, its top on the plot's top.
+    void DrawLinkMark(QPainter& dc) const;
+    // Hit test and drag step as the mouse's, but a crossover filter is
+    // handled as any band and a gain-only band shows its markers too; true
+    // when the plot was redrawn.
+    bool TrackMouseAlt1(const QPoint& pt);
+    // Hit test and drag step as the mouse's over fewer items: in the output
+    // mode bands 1 to 6 of outputs 1 and 2, bands 1 to 3 of outputs 3 to 6,
+    // the high-pass filter of outputs 1 to 6 and the low-pass filter of
+    // output 6 (nothing of outputs 7 to 12); the first 7 items in the music
+    // mode; every item in the others. True when the plot was redrawn.
+    bool TrackMouseAlt2(const QPoint& pt);
+    // The items TrackMouseAlt2 searches, in search order.
+    std::vector<int> Alt2SearchItems() const;
+
     // Off: every drawing renders its grey curves and bypass text anew (a
     // full draw, the reference of the cached one).
     void SetDrawCaching(bool on);
@@ -212,9 +236,19 @@ private:
     // ---- Mouse ---------------------------------------------------------------------
     // Hit test and drag step; true when the plot must be redrawn.
     bool TrackMouse(const QPoint& pt);
-    bool TrackFilterCorner(const QPoint& pt);
+    bool TrackOutputFilter(const QPoint& pt);
+    // The other modes' filter steps: their band sets end with their two
+    // filters as the output's does.
+    bool TrackEffectFilter(const QPoint& pt) { return TrackOutputFilter(pt); }
+    bool TrackMicFilter(const QPoint& pt) { return TrackOutputFilter(pt); }
+    bool TrackMusicFilter(const QPoint& pt) { return TrackOutputFilter(pt); }
     bool TrackMarker(CFilter* band, const QPoint& pt, bool left, bool& handled);
     bool SearchBands(const QPoint& pt);
+    // The search over the given items of the shown set.
+    bool SearchItems(const QPoint& pt, const std::vector<int>& items);
+    // TrackMouse's steps, with or without the filter step and the gain-only
+    // rule, searching the given items; under the parameter set's lock.
+    bool TrackMouseOver(const QPoint& pt, bool filterStep, bool gainOnlyRule, const std::vector<int>& items);
     bool TracksMouse() const { return m_nDrawMode >= DRAW_EFFECT && m_nDrawMode <= DRAW_OUTPUT; }
     // The shown set's item count (the music mode searches every item too).
     int SearchCount() const;

@@ -105,7 +105,7 @@ void CNetTransport::Transact(Step write, Step read, const CCancelToken& cancel)
     m_pHead.reset();
 }
 
-void CNetTransport::Transaction(const CCancelToken& cancel)
+void CNetTransport::NetTransaction(const CCancelToken& cancel)
 {
     if (!LinkDown(cancel))
         Transact(&CNetTransport::NetWriteCommand, &CNetTransport::NetReadReply, cancel);
@@ -220,7 +220,7 @@ bool CNetTransport::ReadLongWaitReply(const CCancelToken& cancel)
 
 // ---- Update traffic -------------------------------------------------------------
 
-void CNetTransport::UpdateTransaction(const CCancelToken& cancel)
+void CNetTransport::NetUpdateTransaction(const CCancelToken& cancel)
 {
     if (LinkDown(cancel))
         return;

@@ -52,10 +52,12 @@ public:
 
     // While the network link is up: the write step, and the read step when
     // the write sent a command.
-    void Transaction(const CCancelToken& cancel) override;
+    void NetTransaction(const CCancelToken& cancel);
+    void Transaction(const CCancelToken& cancel) override { NetTransaction(cancel); }
     // While the network link is up and the device reachable: the update
     // write, and the update read when the write sent a command.
-    void UpdateTransaction(const CCancelToken& cancel) override;
+    void NetUpdateTransaction(const CCancelToken& cancel);
+    void UpdateTransaction(const CCancelToken& cancel) override { NetUpdateTransaction(cancel); }
 
 private:
     using Step = bool (CNetTransport::*)(const CCancelToken& cancel);

@@ -118,7 +118,7 @@ bool CUsbLink::OpenHidDevice()
         std::lock_guard<std::mutex> lock(m_mutex);
         path = g_strUsbDevicePath;
         // The claim comes before the open: two copies never open one device.
-        if (path.isEmpty() || !m_claims.Claim(path))
+        if (path.isEmpty() || !MarkUsbPathInUse(path))
             return false;
     }
     std::unique_ptr<IHidHandle> opened = m_bus.Open(path);

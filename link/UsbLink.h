@@ -96,6 +96,9 @@ public:
     int Purge();
 
 private:
+    // Claims the device path (the caller holds the mutex); FALSE while a
+    // live copy of the program holds it.
+    bool MarkUsbPathInUse(const QString& path) { return m_claims.Claim(path); }
     std::shared_ptr<IHidHandle> Handle() const;
     bool IsTheDevice(IHidHandle& handle) const;
 

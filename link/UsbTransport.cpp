@@ -104,7 +104,7 @@ bool CUsbTransport::ParseUsbReport(const CCancelToken& cancel)
 
 // ---- Normal traffic ---------------------------------------------------------------
 
-void CUsbTransport::Transaction(const CCancelToken& cancel)
+void CUsbTransport::UsbTransaction(const CCancelToken& cancel)
 {
     Transact(&CUsbTransport::UsbWriteCommand, &CUsbTransport::UsbReadReply, cancel);
 }
@@ -182,7 +182,7 @@ bool CUsbTransport::UsbReadReply(const CCancelToken& cancel)
 
 // ---- Update traffic ------------------------------------------------------------------
 
-void CUsbTransport::UpdateTransaction(const CCancelToken& cancel)
+void CUsbTransport::UsbUpdateTransaction(const CCancelToken& cancel)
 {
     if (!g_bUsbActive || m_bFailReported) {
         CCancelToken::Sleep(&cancel, IO_LINK_DOWN_PAUSE_MS);

@@ -60,10 +60,12 @@ public:
 
     // While g_bUsbActive: the write step, and the read step when the write
     // sent the whole head.
-    void Transaction(const CCancelToken& cancel) override;
+    void UsbTransaction(const CCancelToken& cancel);
+    void Transaction(const CCancelToken& cancel) override { UsbTransaction(cancel); }
     // While g_bUsbActive: the update write, and the update read when the
     // write sent a report.
-    void UpdateTransaction(const CCancelToken& cancel) override;
+    void UsbUpdateTransaction(const CCancelToken& cancel);
+    void UpdateTransaction(const CCancelToken& cancel) override { UsbUpdateTransaction(cancel); }
 
     // A USB link has started: its first failure will be reported.
     void LinkStarted();

@@ -75,6 +75,22 @@ void CChannelData::TakeSummedCurve(bool integerToo)
     }
 }
 
+void CChannelData::TakeBandCurve(int band, bool floatToo)
+{
+    if (m_EQ.GetAt(band) == nullptr)
+        return;
+    UpdateZeroDbY();
+    m_EQ.ComputeBandCurve(band);
+    // The band set computes the one-band curve in whole pixels only; the
+    // float points take the same y, not the summed curve they held.
+    const Point* curve = m_EQ.GetCurve();
+    for (int i = 0; i < GRID_POINTS; ++i) {
+        m_Curve[i].y = curve[i].y;
+        if (floatToo)
+            m_CurveFloat[i].y = float(curve[i].y);
+    }
+}
+
 void CChannelData::LoadBands(const BYTE* block, int count)
 {
     for (int band = 0; band < count && band < m_EQ.GetSize(); ++band)

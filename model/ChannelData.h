@@ -98,6 +98,10 @@ protected:
     // Sums the band set and takes its float y, and with integerToo its
     // integer y as well.
     void TakeSummedCurve(bool integerToo);
+    // One band's response alone (the band set's one-band curve) into the
+    // integer y, and with floatToo into the float y as well. A band outside
+    // the set changes nothing.
+    void TakeBandCurve(int band, bool floatToo);
 
     // EQ bands 0 to count - 1 from (into) records 0 to count - 1 of a block.
     void LoadBands(const BYTE* block, int count);

@@ -50,6 +50,17 @@ public:
     void SetAllChanged(bool v);
     // Five: the three tone bands and the two filters.
     int GetBandCount() const { return m_EQ.GetSize(); }
+    // Elements 3 and 4: the high-pass and the low-pass filter.
+    CFilter* GetHPF() const { return GetHighPass(); }
+    CFilter* GetLPF() const { return GetLowPass(); }
+    // The curve's colour as a COLORREF (0x00BBGGRR), and as the graph draws
+    // it (0xAARRGGBB).
+    COLORREF GetCurveColor() const
+    {
+        const unsigned argb = CChannelData::GetCurveColor();
+        return RGB(BYTE(argb >> 16), BYTE(argb >> 8), BYTE(argb));
+    }
+    unsigned GetCurveColorARGB() const { return CChannelData::GetCurveColor(); }
 
     // ---- Values ------------------------------------------------------------------
     QString GetName() const { return m_strName; }

@@ -440,6 +440,12 @@ void CKTV_OutData::RecomputeCurve()
     TakeSummedCurve(false);
 }
 
+void CKTV_OutData::RecomputeCurveForBand(int band)
+{
+    ParameterSetGuard guard(g_ParameterSetLock);
+    TakeBandCurve(band, true);
+}
+
 // ---- Loading ------------------------------------------------------------------------
 
 void CKTV_OutData::LoadFromRaw(const BYTE* block)

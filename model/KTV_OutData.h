@@ -190,6 +190,8 @@ public:
     // The summed response into the float curve (the integer points keep
     // their middle line).
     void RecomputeCurve();
+    // One band's response alone into both the integer and the float curve.
+    void RecomputeCurveForBand(int band);
 
     // ---- Loading from an output block (no change flag is set) --------------
     void LoadFromRaw(const BYTE* block);

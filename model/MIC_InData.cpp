@@ -69,6 +69,14 @@ QString CMIC_InData::GetNameText() const
     return FromDeviceBytes(NameBytes());
 }
 
+// ---- Curve --------------------------------------------------------------------------
+
+void CMIC_InData::RecomputeCurveForBand(int band)
+{
+    ParameterSetGuard guard(g_ParameterSetLock);
+    TakeBandCurve(band, true);
+}
+
 // ---- Loading ------------------------------------------------------------------------
 
 void CMIC_InData::LoadFromDevice(const BYTE* block)

@@ -120,6 +120,9 @@ public:
     QString FormatLevel() const;
     QString FormatItem12Word() const { return FormatItemWord(); }
 
+    // One band's response alone into both the integer and the float curve.
+    void RecomputeCurveForBand(int band);
+
 protected:
     int BlockOffset() const override { return MIC_OFFSET; }
     int BlockType() const override { return BLOCK_MIC; }

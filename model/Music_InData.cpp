@@ -45,6 +45,14 @@ void CMusic_InData::SetAllBandsBypass(bool on)
     SetBandsBypass(MUSIC_PEQ_BANDS, on);
 }
 
+// ---- Curve --------------------------------------------------------------------------
+
+void CMusic_InData::RecomputeCurveForBand(int band)
+{
+    ParameterSetGuard guard(g_ParameterSetLock);
+    TakeBandCurve(band, false);
+}
+
 // ---- Loading ------------------------------------------------------------------------
 
 void CMusic_InData::LoadFromRaw(const BYTE* block)

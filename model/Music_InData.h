@@ -98,6 +98,10 @@ public:
 
     QString FormatItem34Word() const { return FormatItemWord(); }
 
+    // One band's response alone into the integer curve; the float curve
+    // keeps what it held.
+    void RecomputeCurveForBand(int band);
+
 protected:
     int BlockOffset() const override { return MusicBlockOffset(m_nIndex); }
     int BlockType() const override { return BLOCK_MUSIC; }

@@ -164,9 +164,9 @@ void CGainDlg::SetSliderThumbBitmaps(UINT id, UINT activeId, bool transparent, C
     m_sliderVolume.SetThumbBitmaps(id, activeId, transparent, clrTransparent, x, y);
 }
 
-void CGainDlg::SetSliderThumbMask(UINT)
+void CGainDlg::SetSliderThumbMask(UINT id)
 {
-    // The thumbs are keyed when they are loaded; no separate mask.
+    m_sliderVolume.SetThumbMask(id);
 }
 
 void CGainDlg::SetSliderRange(int min, int max, bool redraw)
@@ -237,6 +237,12 @@ void CGainDlg::OnMixerButton()
     m_btnMixer.SetCheck(mixer);
 }
 
+void CGainDlg::OnDropListSelChange()
+{
+    PostMessage(GetParentTarget(this), WM_DROPLIST_SELECTED, WPARAM(GetDlgCtrlID(this)),
+                LPARAM(m_btnDropList.GetCurSel() + 1));
+}
+
 LRESULT CGainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
@@ -254,8 +260,7 @@ LRESULT CGainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM)
         }
         return 0;
     case WM_COMBOBTN_SELCHANGE:
-        PostMessage(GetParentTarget(this), WM_DROPLIST_SELECTED, WPARAM(GetDlgCtrlID(this)),
-                    LPARAM(m_btnDropList.GetCurSel() + 1));
+        OnDropListSelChange();
         return 0;
     default: return 0;
     }

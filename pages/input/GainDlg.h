@@ -110,6 +110,8 @@ private:
     void OnVolumeEdit();
     void OnMuteButton();
     void OnMixerButton();
+    // An item picked in the drop list: its index + 1 to the parent.
+    void OnDropListSelChange();
     void PostVolume(int steps);
 
     QImage m_bmpBack;

@@ -251,6 +251,8 @@ public:
     // Every filter of the current output bypassed, or given back, after the
     // user's yes; the output and its link group go to the device as blocks.
     void ToggleAllBypass();
+    // Button 1976.
+    void OnAllBypassButton() { ToggleAllBypass(); }
     // The linked outputs (ascending, the current one skipped) take the
     // page's last value; the model only.
     void PropagateBandFreq(int band);

@@ -138,7 +138,7 @@ void COutputDlg::OnCommand(int id, int code)
         OnBandBypass(id - IDC_BAND_BYPASS);
     else {
         switch (id) {
-        case IDC_ALL_BYPASS: ToggleAllBypass(); break;
+        case IDC_ALL_BYPASS: OnAllBypassButton(); break;
         case IDC_HPF_FREQ_EDIT:
         case IDC_HPF_FREQ_SPIN: OnHpfFreqChanged(); break;
         case IDC_LPF_FREQ_EDIT:

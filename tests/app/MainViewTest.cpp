@@ -5,6 +5,10 @@
 // the least pages were handed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -627,3 +631,56 @@ TEST(OutRouteDlgTest, SpeakerTypeCaptionsShowOneAmpersand)
 }
 
 }  // namespace
+
+TEST_F(MainViewTest, TheStatusSimulationMakesUpStatusesWhileSystemByte12IsSet)
+{
+    const BYTE saved12 = g_SystemBytes[12];
+    int saved[DEVICE_STATUS_COUNT];
+    std::copy(std::begin(g_nDeviceStatus), std::end(g_nDeviceStatus), std::begin(saved));
+    auto mark = [] {
+        for (int k = 0; k < DEVICE_STATUS_COUNT; ++k)
+            g_nDeviceStatus[k] = -1 - k;
+    };
+
+    // Byte 12 clear: a tick changes nothing.
+    g_SystemBytes[12] = 0;
+    mark();
+    for (int tick = 0; tick < 20; ++tick)
+        m_pView->SimulateStatus();
+    for (int k = 0; k < DEVICE_STATUS_COUNT; ++k)
+        EXPECT_EQ(g_nDeviceStatus[k], -1 - k) << k;
+
+    // Set: status 14 takes every value 0 to 5, statuses 6 to 13 one value
+    // 0 to 19 together; no other status moves.
+    g_SystemBytes[12] = 1;
+    std::set<int> masters, levels;
+    for (int tick = 0; tick < 400; ++tick) {
+        mark();
+        m_pView->SimulateStatus();
+        masters.insert(g_nDeviceStatus[14]);
+        levels.insert(g_nDeviceStatus[6]);
+        for (int k = 7; k <= 13; ++k)
+            ASSERT_EQ(g_nDeviceStatus[k], g_nDeviceStatus[6]) << k;
+        for (int k = 0; k < DEVICE_STATUS_COUNT; ++k) {
+            if (k < 6 || k > 14) {
+                ASSERT_EQ(g_nDeviceStatus[k], -1 - k) << k;
+            }
+        }
+    }
+    EXPECT_EQ(masters, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(*levels.begin(), 0);
+    EXPECT_EQ(*levels.rbegin(), 19);
+    EXPECT_EQ(levels.size(), 20u);
+
+    // The timer: off until asked for, ticking once on, off again.
+    EXPECT_FALSE(m_pView->IsSimulatingStatus());
+    m_pView->EnableStatusSimulation(true);
+    EXPECT_TRUE(m_pView->IsSimulatingStatus());
+    mark();
+    EXPECT_TRUE(WaitFor([] { return g_nDeviceStatus[14] >= 0; }, 10000));
+    m_pView->EnableStatusSimulation(false);
+    EXPECT_FALSE(m_pView->IsSimulatingStatus());
+
+    g_SystemBytes[12] = saved12;
+    std::copy(std::begin(saved), std::end(saved), std::begin(g_nDeviceStatus));
+}

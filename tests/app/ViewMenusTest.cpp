@@ -192,7 +192,7 @@ TEST_F(ViewMenusTest, TheDynamicsButtonRunsTheDynamicsDialogOnTheViewsSet)
     for (const bool chinese : {false, true}) {
         g_bChinese = chinese;
         m_titles.clear();
-        View()->OnAdvancedCommand();
+        View()->OnAdvancedSettingsCommand();
         ASSERT_EQ(m_titles.size(), 1u);
         EXPECT_EQ(m_titles[0], chinese ? QStringLiteral("高级设置") : QStringLiteral("Advanced settings"));
     }

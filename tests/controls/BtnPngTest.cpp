@@ -270,3 +270,39 @@ TEST_F(BtnPngTest, ClickAndHoverMessages)
 }
 
 }  // namespace
+
+TEST_F(BtnPngTest, PreparedCachesShowThePicturesUnturnedExceptTheChineseSet)
+{
+    auto* b = new CBtnPng(&parent);
+    b->SetRotateFlip(RotateNoneFlipX);
+    b->SetImages(HALVES, HALVES, HALVES);
+    b->SetChineseImages(HALVES, HALVES, HALVES, HALVES, HALVES, HALVES);
+    b->PrepareCaches();
+    struct Case {
+        const char* state;
+        std::function<void()> enter;
+        bool chinese;
+        bool turned;
+    } cases[] = {
+        {"normal", [] {}, false, false},
+        {"hover", [&] { Move(b); }, false, false},
+        {"checked (the pressed picture's cache)", [&] { b->SetCheck(true); }, false, false},
+        {"Chinese checked", [] {}, true, true},
+        {"Chinese normal", [&] { b->SetCheck(false); }, true, true},
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        g_bChinese = c.chinese;
+        const QImage shown = Shown(b);
+        EXPECT_EQ(QColor(shown.pixel(c.turned ? 17 : 2, 5)), QColor(Qt::red)) << c.state;
+        EXPECT_EQ(QColor(shown.pixel(c.turned ? 2 : 17, 5)), QColor(Qt::green)) << c.state;
+    }
+
+    // Without a preparation every state turns its picture.
+    auto* other = new CBtnPng(&parent);
+    other->SetRotateFlip(RotateNoneFlipX);
+    other->SetImages(HALVES, HALVES, HALVES);
+    other->move(60, 10);
+    g_bChinese = false;
+    EXPECT_EQ(QColor(Shown(other).pixel(17, 5)), QColor(Qt::red));
+}

@@ -522,3 +522,40 @@ TEST_F(BitmapSliderTest, FocusLightsTheBuddyEditAndTheEditLightsTheFader)
 }
 
 }  // namespace
+
+TEST_F(BitmapSliderTest, ThumbMaskTakenFromAnotherPicture)
+{
+    // A mask picture: its key (pixel 0, 0) white, and white again over a
+    // 6 x 6 block; black elsewhere.
+    enum : UINT { MASK = 9006 };
+    QImage mask(18, 30, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    mask.setPixel(0, 0, qRgb(255, 255, 255));
+    for (int y = 10; y < 16; ++y)
+        for (int x = 6; x < 12; ++x)
+            mask.setPixel(x, y, qRgb(255, 255, 255));
+    CResourceStore::SetImage(QStringLiteral("BMP"), MASK, mask);
+
+    fader->SetThumbBitmaps(0, 0, false, 0, 0, 0);
+    fader->SetThumbBitmaps(THUMB, 0, true, CLR_DEFAULT, 0, 0);
+    fader->SetValue(200);  // the thumb at (4, 33)
+    fader->SetThumbMask(MASK);
+    QImage shown = Shown(fader);
+    // The block and the key corner show the channel; the rest of the thumb
+    // stays.
+    EXPECT_TRUE(Near(shown.pixel(4 + 8, 33 + 12), kLit, 0));
+    EXPECT_TRUE(Near(shown.pixel(4, 33), kLit, 0));
+    EXPECT_TRUE(Near(shown.pixel(4 + 1, 33), kThumb, 0));
+    EXPECT_TRUE(Near(shown.pixel(4 + 5, 33 + 12), kThumb, 0));
+    EXPECT_EQ(CountPixels(shown, kThumb), 18 * 30 - 1 - 36);
+
+    // A picture that cannot be loaded changes nothing.
+    fader->SetThumbMask(MISSING);
+    EXPECT_EQ(Shown(fader), shown);
+
+    // An opaque thumb is drawn whole whatever its mask.
+    fader->SetThumbBitmaps(0, 0, false, 0, 0, 0);
+    fader->SetThumbBitmaps(THUMB, 0, false, CLR_DEFAULT, 0, 0);
+    fader->SetThumbMask(MASK);
+    EXPECT_EQ(CountPixels(Shown(fader), kThumb), 18 * 30 - 1);
+}

@@ -176,3 +176,23 @@ TEST_F(GainDlgTest, TheSkinFollowsLanguageAndLockAndOffReadsInChinese)
 }
 
 }  // namespace
+
+TEST_F(GainDlgTest, TheThumbMaskReachesTheFader)
+{
+    // A mask picture all of one colour keys the whole thumb away: the fader
+    // then shows as without a thumb.
+    enum : UINT { ALL_KEY_MASK = 9106 };
+    const QRect faderArea = panel.m_sliderVolume.geometry();
+    panel.SetSliderThumbBitmaps(0, 0, false, CLR_DEFAULT, 0, 0);
+    const QImage noThumb = panel.grab(faderArea).toImage();
+    panel.SetSliderThumbBitmaps(358, 282, true, CLR_DEFAULT, 0, 0);
+    const QImage withThumb = panel.grab(faderArea).toImage();
+    ASSERT_NE(withThumb, noThumb);
+
+    QImage mask(panel.m_sliderVolume.ThumbRect().size(), QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    CResourceStore::SetImage(QStringLiteral("BMP"), ALL_KEY_MASK, mask);
+    panel.SetSliderThumbMask(ALL_KEY_MASK);
+    EXPECT_EQ(panel.grab(faderArea).toImage(), noThumb);
+    CResourceStore::ClearOverrides();
+}
