@@ -2,8 +2,11 @@
 
 #include <QtGlobal>
 
+#include "platform/gui/ResourceStore.h"
+#include "res/SkinPixels.h"
+
 void InitResources()
 {
-    Q_INIT_RESOURCE(skins);
+    CResourceStore::AddImageBlock(SkinPixels());
     Q_INIT_RESOURCE(strings);
 }
