@@ -1,0 +1,51 @@
+# Run after a test program is linked: lists its tests and writes one ctest
+# entry per suite (<program>:<Suite>), which runs the suite's tests in one
+# process. The start-up of a window test process (a QApplication, fonts,
+# skins) is then paid once per suite instead of once per test; GoogleTest's
+# output still names every test that fails.
+#
+# cmake -D PROGRAM=<path> -D NAME=<program name> -D OUT=<file.cmake>
+#       -D TIMEOUT=<s> [-D LABELS=<a;b>] -P ListSuites.cmake
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "${PROGRAM}" --gtest_list_tests
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE result
+  TIMEOUT 300)
+if(NOT result EQUAL 0)
+  file(REMOVE "${OUT}")
+  message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${result}):\n${errors}\n${listing}")
+endif()
+
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(script "")
+set(suite "")
+set(count 0)
+macro(flush_suite)
+  if(NOT suite STREQUAL "" AND count GREATER 0)
+    string(APPEND script
+      "add_test([==[${NAME}:${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${NAME}:${suite}]==] PROPERTIES TIMEOUT ${TIMEOUT}"
+      " ENVIRONMENT QT_QPA_PLATFORM=offscreen")
+    if(LABELS)
+      string(APPEND script " LABELS [==[${LABELS}]==]")
+    endif()
+    string(APPEND script ")\n")
+  endif()
+endmacro()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    flush_suite()
+    set(suite "${CMAKE_MATCH_1}")
+    set(count 0)
+  elseif(line MATCHES "^  [^ ]")
+    math(EXPR count "${count} + 1")
+  endif()
+endforeach()
+flush_suite()
+if(script STREQUAL "")
+  set(script "add_test([==[${NAME}:NO_TESTS]==] [==[${PROGRAM}]==])\n")
+endif()
+file(WRITE "${OUT}.new" "${script}")
+file(RENAME "${OUT}.new" "${OUT}")
