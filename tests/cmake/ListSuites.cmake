@@ -22,12 +22,19 @@ string(REPLACE "\n" ";" lines "${listing}")
 set(script "")
 set(suite "")
 set(count 0)
+# A first run has no times of its own yet: ctest starts the suites with the
+# most tests first (threaded programs' count more, as they wait), so that
+# a long suite does not start last and keep the run waiting alone.
 macro(flush_suite)
   if(NOT suite STREQUAL "" AND count GREATER 0)
+    set(cost ${count})
+    if(LABELS MATCHES "threads")
+      math(EXPR cost "${count} * 4")
+    endif()
     string(APPEND script
       "add_test([==[${NAME}:${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${NAME}:${suite}]==] PROPERTIES TIMEOUT ${TIMEOUT}"
-      " ENVIRONMENT QT_QPA_PLATFORM=offscreen")
+      " ENVIRONMENT QT_QPA_PLATFORM=offscreen COST ${cost}")
     if(LABELS)
       string(APPEND script " LABELS [==[${LABELS}]==]")
     endif()
