@@ -2,9 +2,12 @@
 
 #include <QtGlobal>
 
+#include "platform/gui/ResourceStore.h"
+#include "res/SkinPixels.h"
+
 void InitResources()
 {
-    Q_INIT_RESOURCE(skins);
+    CResourceStore::AddImageBlock(SkinPixels());
     Q_INIT_RESOURCE(strings);
     Q_INIT_RESOURCE(appicon);
 }

@@ -3,14 +3,20 @@
 // benchmark.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include <QApplication>
 
 #include "app/GlobalObjects.h"
+#include "bench/widgets/StartupBench.h"
 #include "platform/gui/DialogUnits.h"
 #include "res/Resources.h"
 
 int main(int argc, char** argv)
 {
+    // A start-up benchmark's fresh process.
+    if (argc == 2 && std::strcmp(argv[1], kStartupChildSwitch) == 0)
+        return RunStartupChild(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ApplyFixedDpiPolicy();
     QApplication app(argc, argv);

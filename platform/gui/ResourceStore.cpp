@@ -1,10 +1,14 @@
 #include "platform/gui/ResourceStore.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include <QFile>
+
+#include "platform/gui/ImageBlock.h"
 
 namespace {
 using Key = std::pair<QString, UINT>;
@@ -12,7 +16,7 @@ using Key = std::pair<QString, UINT>;
 struct Store {
     std::mutex mutex;
     std::map<Key, QImage> overrides;
-    std::map<Key, QImage> loaded;  // compiled images read so far
+    std::map<Key, QImage> loaded;  // compiled images: the blocks' and those read so far
     bool bTextsRead = false;
     std::map<UINT, QString> texts;
 };
@@ -69,6 +73,39 @@ QImage CResourceStore::Image(const QString& type, UINT id)
     if (!image.isNull())
         store.loaded[key] = image;
     return image;
+}
+
+bool CResourceStore::AddImageBlock(const uchar* block)
+{
+    if (block == nullptr || (reinterpret_cast<uintptr_t>(block) % kImageBlockAlign) != 0)
+        return false;
+    ImageBlockHeader header;
+    std::memcpy(&header, block, sizeof header);
+    if (std::memcmp(header.magic, kImageBlockMagic, sizeof header.magic) != 0)
+        return false;
+    const uint64_t tableEnd = sizeof header + uint64_t(header.count) * sizeof(ImageBlockEntry);
+    if (tableEnd > header.size)
+        return false;
+    std::vector<std::pair<Key, QImage>> images;
+    images.reserve(header.count);
+    for (uint32_t i = 0; i < header.count; ++i) {
+        ImageBlockEntry e;
+        std::memcpy(&e, block + sizeof header + i * sizeof e, sizeof e);
+        const auto format = QImage::Format(e.format);
+        const bool fourBytes = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                               format == QImage::Format_ARGB32_Premultiplied;
+        if (!fourBytes || e.width < 1 || e.height < 1 || e.bytesPerLine < e.width * 4 ||
+            e.offset % kImageBlockAlign != 0 || e.offset < tableEnd ||
+            e.offset + uint64_t(e.bytesPerLine) * uint64_t(e.height) > header.size)
+            return false;
+        const QString type = NormalType(QString::fromLatin1(e.type, int(qstrnlen(e.type, sizeof e.type))));
+        images.emplace_back(Key(type, e.id), QImage(block + e.offset, e.width, e.height, e.bytesPerLine, format));
+    }
+    Store& store = TheStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    for (auto& [key, image] : images)
+        store.loaded[key] = std::move(image);
+    return true;
 }
 
 QString CResourceStore::Text(UINT id)

@@ -3,9 +3,11 @@
 // images with alpha) and id, and the string table by id. A missing id gives
 // a null result, which each caller's fallback handles.
 //
-// The skins are drawn at build time into compiled Qt resources
-// (":/res/BMP/<id>.bmp", ":/res/PNG/<id>.png"); the string table is
-// ":/res/strings.tsv". Tests put their own images under any id.
+// The skins are drawn at build time into a block of ready pixels that the
+// program links in (AddImageBlock); an image not in it is read from the
+// compiled Qt resources (":/res/BMP/<id>.bmp", ":/res/PNG/<id>.png"). The
+// string table is ":/res/strings.tsv". Tests put their own images under any
+// id.
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -26,6 +28,13 @@ public:
     // Forgets every image put with SetImage or SetFlatImage.
     static void ClearOverrides();
 
-    // Where the compiled resource of (type, id) lives.
+    // Takes every image of a block of ready pixels (platform/gui/ImageBlock.h)
+    // that lives as long as the process: each is a QImage over the block's
+    // own bytes, nothing decoded or copied. False, and nothing taken, when
+    // the block is not one.
+    static bool AddImageBlock(const uchar* block);
+
+    // Where the compiled resource of (type, id) lives when it is not in a
+    // block.
     static QString ResourcePath(const QString& type, UINT id);
 };

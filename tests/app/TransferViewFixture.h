@@ -49,7 +49,13 @@ protected:
     void SetUp() override
     {
         AppStartTest::SetUp();
-        ASSERT_TRUE(StartApp());
+        // No device answers here: the network poll finds none, and the
+        // connect the start posts is dropped. Otherwise, half a second after
+        // the first events are delivered, the poll would find 127.0.0.1,
+        // try to connect, fail and show its box in the middle of a test
+        // that runs slowly (under a sanitizer or on a busy machine).
+        m_net.SetAnswers(false);
+        ASSERT_NE(StartAppWithoutAutoConnect(), nullptr);
         ASSERT_TRUE(m_files.isValid());
     }
 
