@@ -40,6 +40,16 @@ TEST_F(InstallTest, EveryFileGoesWhereTheDesktopAndUdevReadIt)
         EXPECT_EQ(StagedFiles(), expected) << c.prefix << " " << c.component;
         for (const char* program : {"/bin/orvane-editor", "/bin/orvane-devsim"})
             EXPECT_EQ(QFileInfo(Staged(prefix + QLatin1String(program))).isExecutable(), component.isEmpty()) << program;
+        if (component.isEmpty()) {
+            // The installed editor finds its private skins library from where
+            // it was installed, not from the build.
+            const ToolRun version = RunTool(Staged(prefix + QStringLiteral("/bin/orvane-editor")), {QStringLiteral("--version")});
+            ASSERT_TRUE(version.finished);
+            EXPECT_EQ(version.exitCode, 0) << c.prefix << " " << version.err.toStdString();
+            const ToolRun libs = RunTool(QStringLiteral("ldd"), {Staged(prefix + QStringLiteral("/bin/orvane-editor"))});
+            EXPECT_TRUE(libs.out.contains(Staged(prefix + QStringLiteral("/bin/../lib/orvane-editor/liborvane_skins.so"))))
+                << libs.out.toStdString();
+        }
 
         QFile rules(Staged(rule));
         ASSERT_TRUE(rules.open(QIODevice::ReadOnly));

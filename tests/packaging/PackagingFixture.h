@@ -56,6 +56,7 @@ inline QStringList InstalledFiles(const QString& prefix, const QString& rulesDir
     QStringList files{
         prefix + QStringLiteral("/bin/orvane-editor"),
         prefix + QStringLiteral("/bin/orvane-devsim"),
+        prefix + QStringLiteral("/lib/orvane-editor/liborvane_skins.so"),
         rulesDir + QStringLiteral("/70-orvane-7734.rules"),
         prefix + QStringLiteral("/share/applications/") + AppId() + QStringLiteral(".desktop"),
         prefix + QStringLiteral("/share/metainfo/") + AppId() + QStringLiteral(".metainfo.xml"),
