@@ -34,7 +34,6 @@
 #include "link/HotPlugSource.h"
 #include "link/NetAddress.h"
 #include "model/DataDefine.h"
-#include "model/KTV_Data.h"
 #include "model/LinkState.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/Language.h"
@@ -172,15 +171,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    InitDefaultDeviceData();
-    {
-        // The simulated device holds what a device out of the box holds:
-        // every channel at its defaults, packed into the live image.
-        CKTV_Data defaults;
-        defaults.StoreToRaw();
-    }
-    CSimDevice device;
-    device.SetState(CSimState::FromModelGlobals());
+    // The simulated device holds what a device out of the box holds: every
+    // channel at its defaults, packed into the live image.
+    CSimDevice device(CSimState::FactoryFresh());
     CSimTcpServer server(device);
     std::string error;
     if (!server.Start(0, SIMULATOR_LIFETIME_MS, &error)) {
