@@ -24,6 +24,7 @@
 #include "model/WorkingStrings.h"
 #include "platform/core/Language.h"
 #include "platform/core/MessageBoxHook.h"
+#include "platform/core/NoticeBatch.h"
 #include "platform/core/SendLock.h"
 #include "platform/gui/FileDialog.h"
 
@@ -158,6 +159,7 @@ int CBrelinView::SavePresetFile()
 
 int CBrelinView::ReadPresetFile()
 {
+    CNoticeBatch notices;
     const QString path = AskPresetFilePath(FILE_KIND_PRESET, false);
     if (path.isEmpty() || m_pDocument == nullptr)
         return 0;
@@ -203,6 +205,7 @@ int CBrelinView::SaveAllPresetsFile()
 
 int CBrelinView::ReadAllPresetsFile()
 {
+    CNoticeBatch notices;
     const QString path = AskPresetFilePath(FILE_KIND_ALL_PRESETS, false);
     if (path.isEmpty() || m_pDocument == nullptr)
         return 0;

@@ -16,6 +16,7 @@
 #include "model/WindowMessages.h"
 #include "platform/core/AppMode.h"
 #include "platform/core/Language.h"
+#include "platform/core/NoticeBatch.h"
 #include "platform/gui/ControlStyles.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/DrawText.h"
@@ -337,6 +338,8 @@ void CBrelinView::RefreshMasterVolume()
 
 void CBrelinView::RefreshOutputStrips()
 {
+    // Values beyond their fields' ranges are told once for the whole screen.
+    CNoticeBatch notices;
     g_SpeakerGroups.Update();
     bool switch31 = false;
     {
