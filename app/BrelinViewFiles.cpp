@@ -159,7 +159,6 @@ int CBrelinView::SavePresetFile()
 
 int CBrelinView::ReadPresetFile()
 {
-    CNoticeBatch notices;
     const QString path = AskPresetFilePath(FILE_KIND_PRESET, false);
     if (path.isEmpty() || m_pDocument == nullptr)
         return 0;
@@ -205,7 +204,6 @@ int CBrelinView::SaveAllPresetsFile()
 
 int CBrelinView::ReadAllPresetsFile()
 {
-    CNoticeBatch notices;
     const QString path = AskPresetFilePath(FILE_KIND_ALL_PRESETS, false);
     if (path.isEmpty() || m_pDocument == nullptr)
         return 0;
@@ -229,7 +227,13 @@ int CBrelinView::ReadAllPresetsFile()
         ClearOutputLinks();
         ApplyStoredOutputMap(false);
         DownloadAllPresets();
-        RefreshOutputStrips();
+        {
+            // The lock-state message posted below refreshes the screen once
+            // more and tells of values beyond the fields' ranges; this
+            // refresh keeps quiet, so that one load shows one notice.
+            CNoticeBatch quiet(CNoticeBatch::Kind::Quiet);
+            RefreshOutputStrips();
+        }
         m_outputPage.RecheckOutputMapLock();
         g_OutputFlagSet.Reset();
         ShowPresetNameAndSend();

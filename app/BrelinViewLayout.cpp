@@ -260,6 +260,10 @@ void CBrelinView::FillStrip(int i)
     strip.SetDelay(m_nDelayTemp / 2);
     strip.m_bOn = 1;
     strip.SetOutputOn(output->GetOn());
+    // The 180-degree button shows the output's polarity too: a button left
+    // lit from before a read-back would make the next click change only the
+    // screen.
+    strip.SetPolarity(output->GetPolarity());
     for (int source = 1; source <= COutRouteDlg::SOURCE_COUNT; ++source)
         strip.SetSource(source, output->GetMixLevel(source) & 0xFF);
 }

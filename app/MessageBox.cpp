@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/DisplayDlg.h"
 #include "model/SharedTexts.h"
 #include "platform/core/Language.h"
 #include "platform/core/MessageBoxHook.h"
@@ -85,6 +86,10 @@ int CMessageBox::DoModal()
     m_nResult = IDCANCEL;
     m_bEnded = false;
     OnInitDialog();
+    // The transfer popup stays on top of every window; a box raised while it
+    // shows stands above it, or the popup would hide the box's OK.
+    if (g_pDisplayDlg != nullptr && g_pDisplayDlg->IsShown())
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return RunModalDialog(*this);
 }
 

@@ -24,6 +24,7 @@ struct BatchedNotice {
     QString english;
 };
 thread_local int t_nNoticeBatches = 0;
+thread_local int t_nQuietBatches = 0;
 thread_local std::vector<BatchedNotice>* t_pBatched = nullptr;
 
 void ShowNotice(const QString& chinese, const QString& english)
@@ -89,6 +90,8 @@ int SystemMessageBox(const QString& caption, const QString& text, unsigned type)
 
 void AppNoticeBox(const QString& chinese, const QString& english)
 {
+    if (t_nQuietBatches > 0)
+        return;
     if (t_nNoticeBatches > 0) {
         if (t_pBatched == nullptr)
             t_pBatched = new std::vector<BatchedNotice>;
@@ -102,13 +105,17 @@ void AppNoticeBox(const QString& chinese, const QString& english)
     ShowNotice(chinese, english);
 }
 
-void BeginNoticeBatch()
+void BeginNoticeBatch(bool quiet)
 {
     ++t_nNoticeBatches;
+    if (quiet)
+        ++t_nQuietBatches;
 }
 
-void EndNoticeBatch()
+void EndNoticeBatch(bool quiet)
 {
+    if (quiet && t_nQuietBatches > 0)
+        --t_nQuietBatches;
     if (t_nNoticeBatches > 0 && --t_nNoticeBatches == 0 && t_pBatched != nullptr) {
         std::vector<BatchedNotice> batched;
         batched.swap(*t_pBatched);

@@ -56,9 +56,11 @@ void AppNoticeBox(const QString& chinese, const QString& english);
 // the outermost batch ends. A refresh of many fields opens one, so that a
 // screen full of out-of-range values tells the user once, after the whole
 // screen is drawn, instead of burying them under a box per field. Take it
-// with CNoticeBatch.
-void BeginNoticeBatch();
-void EndNoticeBatch();
+// with CNoticeBatch. A quiet batch drops the notices asked for while it is
+// open (those gathered before stay): for a refresh that another one, already
+// on its way, repeats and tells.
+void BeginNoticeBatch(bool quiet = false);
+void EndNoticeBatch(bool quiet = false);
 
 // The system's own message box, apart from the program's: a caption, a
 // text and an icon, with no help id and no time-out. Only the serial port's

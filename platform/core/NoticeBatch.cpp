@@ -2,12 +2,12 @@
 
 #include "platform/core/MessageBoxHook.h"
 
-CNoticeBatch::CNoticeBatch()
+CNoticeBatch::CNoticeBatch(Kind kind) : m_bQuiet(kind == Kind::Quiet)
 {
-    BeginNoticeBatch();
+    BeginNoticeBatch(m_bQuiet);
 }
 
 CNoticeBatch::~CNoticeBatch()
 {
-    EndNoticeBatch();
+    EndNoticeBatch(m_bQuiet);
 }
