@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/DisplayDlg.h"
 #include "model/SharedTexts.h"
 #include "platform/core/Language.h"
 #include "platform/core/MessageBoxHook.h"
@@ -86,10 +85,14 @@ int CMessageBox::DoModal()
     m_nResult = IDCANCEL;
     m_bEnded = false;
     OnInitDialog();
-    // The transfer popup stays on top of every window; a box raised while it
-    // shows stands above it, or the popup would hide the box's OK.
-    if (g_pDisplayDlg != nullptr && g_pDisplayDlg->IsShown())
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // A window that stays on top (the transfer popup) would hide the box's
+    // OK: while one shows, the box stands above it.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            break;
+        }
+    }
     return RunModalDialog(*this);
 }
 
