@@ -34,7 +34,8 @@ std::vector<char*> WithLogTarget(int argc, char** argv)
     static char standardOutput[] = "-";
     std::vector<char*> args(argv, argv + argc);
     for (size_t k = 1; k < args.size(); ++k) {
-        if (std::strcmp(args[k], "--log") == 0 && (k + 1 == args.size() || args[k + 1][0] == '-')) {
+        const bool optionNext = k + 1 < args.size() && args[k + 1][0] == '-' && args[k + 1][1] != '\0';
+        if (std::strcmp(args[k], "--log") == 0 && (k + 1 == args.size() || optionNext)) {
             args.insert(args.begin() + long(k) + 1, standardOutput);
             ++k;
         }
