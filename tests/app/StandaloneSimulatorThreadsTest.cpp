@@ -6,9 +6,15 @@
 // source set from the editor stay set and reach the device.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -39,24 +45,9 @@ protected:
         m_factory = CSimState::FactoryFresh();
 
         m_logPath = m_work.filePath(QStringLiteral("simulator.log"));
-        m_simulator.setProgram(QStringLiteral(ORVANE_DEVSIM_PATH));
-        m_simulator.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--lifetime"),
-                                  QStringLiteral("600"), QStringLiteral("--log"), m_logPath, QStringLiteral("--hex")});
-        m_simulator.setProcessChannelMode(QProcess::SeparateChannels);
-        m_simulator.start();
-        ASSERT_TRUE(m_simulator.waitForStarted(30000));
-        const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-        QByteArray out;
-        QElapsedTimer waited;
-        waited.start();
-        while (!listening.match(QString::fromLatin1(out)).hasMatch() && waited.elapsed() < 60000 &&
-               m_simulator.state() == QProcess::Running) {
-            m_simulator.waitForReadyRead(200);
-            out += m_simulator.readAllStandardOutput();
-        }
-        const QRegularExpressionMatch match = listening.match(QString::fromLatin1(out));
-        ASSERT_TRUE(match.hasMatch()) << out.constData();
-        g_nDevicePort = match.captured(1).toInt();
+        StartSimulatorProgram();
+        if (HasFatalFailure())
+            return;
         ASSERT_GT(g_nDevicePort, 0);
     }
     void TearDown() override
@@ -64,18 +55,69 @@ protected:
         if (View() != nullptr)
             View()->DeviceLink().Disconnect();
         EndApp();
-        if (m_simulator.state() != QProcess::NotRunning) {
-            m_simulator.terminate();
-            if (!m_simulator.waitForFinished(30000)) {
-                m_simulator.kill();
-                m_simulator.waitForFinished(30000);
-            }
-        }
+        StopSimulatorProgram();
         if (m_savedConfigHome.isNull())
             qunsetenv("XDG_CONFIG_HOME");
         else
             qputenv("XDG_CONFIG_HOME", m_savedConfigHome);
         AppStartTest::TearDown();
+    }
+
+    // orvane-devsim on a free port, its log in m_logPath. Started with a
+    // plain fork and exec (a sanitizer follows those), its standard output
+    // read until it says where it listens.
+    void StartSimulatorProgram()
+    {
+        const QByteArray program = QByteArrayLiteral(ORVANE_DEVSIM_PATH);
+        const QByteArray log = m_logPath.toLocal8Bit();
+        const char* const args[] = {program.constData(), "--port", "0",        "--lifetime",
+                                    "600",               "--log",  log.constData(), "--hex", nullptr};
+        int out[2] = {-1, -1};
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+        m_nSimulatorPid = fork();
+        ASSERT_GE(m_nSimulatorPid, 0);
+        if (m_nSimulatorPid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            execv(args[0], const_cast<char* const*>(args));
+            _exit(127);
+        }
+        close(out[1]);
+        const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+        QByteArray text;
+        QElapsedTimer waited;
+        waited.start();
+        while (!listening.match(QString::fromLatin1(text)).hasMatch() && waited.elapsed() < 60000) {
+            pollfd p = {out[0], POLLIN, 0};
+            if (poll(&p, 1, 200) <= 0)
+                continue;
+            char chunk[256];
+            const ssize_t n = read(out[0], chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            text.append(chunk, int(n));
+        }
+        close(out[0]);
+        const QRegularExpressionMatch match = listening.match(QString::fromLatin1(text));
+        ASSERT_TRUE(match.hasMatch()) << text.constData();
+        g_nDevicePort = match.captured(1).toInt();
+    }
+    void StopSimulatorProgram()
+    {
+        if (m_nSimulatorPid <= 0)
+            return;
+        kill(m_nSimulatorPid, SIGTERM);
+        int status = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (waitpid(m_nSimulatorPid, &status, WNOHANG) == 0) {
+            if (waited.elapsed() > 30000) {
+                kill(m_nSimulatorPid, SIGKILL);
+                waitpid(m_nSimulatorPid, &status, 0);
+                break;
+            }
+            QThread::msleep(10);
+        }
+        m_nSimulatorPid = -1;
     }
 
     // The payload of the last system write of item in the simulator's log;
@@ -102,7 +144,7 @@ protected:
     }
 
     QTemporaryDir m_work;
-    QProcess m_simulator;
+    pid_t m_nSimulatorPid = -1;
     QString m_logPath;
     QByteArray m_savedConfigHome;
     CSimState m_factory;
