@@ -65,6 +65,10 @@ void CBrelinView::SetSendSysItem2(bool changed)
 void CBrelinView::SetSendSysItem5(bool changed)
 {
     g_bSendSysItem5 = changed && IsConnected();
+    // A status reply already on its way tells the master on byte from before
+    // this edit; taken, it would undo a mute click before the edit left.
+    if (g_bSendSysItem5)
+        HoldStatusUpdates();
 }
 
 void CBrelinView::SaveLineSetting()

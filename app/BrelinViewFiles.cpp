@@ -24,6 +24,7 @@
 #include "model/WorkingStrings.h"
 #include "platform/core/Language.h"
 #include "platform/core/MessageBoxHook.h"
+#include "platform/core/NoticeBatch.h"
 #include "platform/core/SendLock.h"
 #include "platform/gui/FileDialog.h"
 
@@ -226,7 +227,13 @@ int CBrelinView::ReadAllPresetsFile()
         ClearOutputLinks();
         ApplyStoredOutputMap(false);
         DownloadAllPresets();
-        RefreshOutputStrips();
+        {
+            // The lock-state message posted below refreshes the screen once
+            // more and tells of values beyond the fields' ranges; this
+            // refresh keeps quiet, so that one load shows one notice.
+            CNoticeBatch quiet(CNoticeBatch::Kind::Quiet);
+            RefreshOutputStrips();
+        }
         m_outputPage.RecheckOutputMapLock();
         g_OutputFlagSet.Reset();
         ShowPresetNameAndSend();

@@ -16,6 +16,7 @@
 #include "model/WindowMessages.h"
 #include "platform/core/AppMode.h"
 #include "platform/core/Language.h"
+#include "platform/core/NoticeBatch.h"
 #include "platform/gui/ControlStyles.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/DrawText.h"
@@ -259,6 +260,10 @@ void CBrelinView::FillStrip(int i)
     strip.SetDelay(m_nDelayTemp / 2);
     strip.m_bOn = 1;
     strip.SetOutputOn(output->GetOn());
+    // The 180-degree button shows the output's polarity too: a button left
+    // lit from before a read-back would make the next click change only the
+    // screen.
+    strip.SetPolarity(output->GetPolarity());
     for (int source = 1; source <= COutRouteDlg::SOURCE_COUNT; ++source)
         strip.SetSource(source, output->GetMixLevel(source) & 0xFF);
 }
@@ -337,6 +342,8 @@ void CBrelinView::RefreshMasterVolume()
 
 void CBrelinView::RefreshOutputStrips()
 {
+    // Values beyond their fields' ranges are told once for the whole screen.
+    CNoticeBatch notices;
     g_SpeakerGroups.Update();
     bool switch31 = false;
     {

@@ -30,6 +30,7 @@
 #include "pages/input/Adv_Seting.h"
 #include "platform/core/Language.h"
 #include "platform/core/MessageBoxHook.h"
+#include "platform/core/NoticeBatch.h"
 #include "platform/core/SendLock.h"
 #include "platform/gui/ControlStyles.h"
 
@@ -476,6 +477,9 @@ void CBrelinView::ClearOutputLinks()
 
 void CBrelinView::OnPresetReceived(int slot)
 {
+    // What the device sent may hold values beyond the fields' ranges: the
+    // user is told once, after the whole screen shows the set.
+    CNoticeBatch notices;
     {
         std::lock_guard<CCriticalSection> lock(g_csSendLock);
         ReadLockState();

@@ -85,6 +85,14 @@ int CMessageBox::DoModal()
     m_nResult = IDCANCEL;
     m_bEnded = false;
     OnInitDialog();
+    // A window that stays on top (the transfer popup) would hide the box's
+    // OK: while one shows, the box stands above it.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            break;
+        }
+    }
     return RunModalDialog(*this);
 }
 

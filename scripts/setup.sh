@@ -73,7 +73,9 @@ fi
 
 # The simulated processor, on the loopback address only.
 SIM_LOG="$(mktemp)"
-"$SIMULATOR_BIN" --port "$SIM_PORT" --lifetime "$SIM_LIFETIME" >"$SIM_LOG" 2>&1 &
+# Every frame the simulator receives goes to a log kept after it stops.
+SIM_FRAMES="$BUILD/simulator.log"
+"$SIMULATOR_BIN" --port "$SIM_PORT" --lifetime "$SIM_LIFETIME" --log "$SIM_FRAMES" >"$SIM_LOG" 2>&1 &
 SIM_PID=$!
 stop_simulator() {
   if kill -0 "$SIM_PID" 2>/dev/null; then
@@ -103,6 +105,7 @@ if ! grep -q "listening on 127.0.0.1:$SIM_PORT" "$SIM_LOG"; then
   exit 1
 fi
 echo "No processor plugged in: the editor connects to the simulated one on 127.0.0.1:$SIM_PORT."
+echo "The simulated processor logs every frame it receives to $SIM_FRAMES (watch it: tail -f $SIM_FRAMES)."
 
 # Settings of the editor's own, pointing it at the simulator.
 CONFIG="$BUILD/simulator-config"

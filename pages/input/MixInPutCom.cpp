@@ -6,6 +6,7 @@
 #include "model/KTV_Data.h"
 #include "model/WindowMessages.h"
 #include "pages/MainView.h"
+#include "platform/core/NoticeBatch.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/ResourceStore.h"
 
@@ -79,6 +80,7 @@ void CMixInPutCom::SetUpColumns()
 
 void CMixInPutCom::ReloadColumns()
 {
+    CNoticeBatch notices;
     for (CRouteMixCom& column : m_Column)
         column.ReloadLevels();
 }

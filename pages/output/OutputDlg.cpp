@@ -17,6 +17,7 @@
 #include "model/SpeakerPosition.h"
 #include "model/WindowMessages.h"
 #include "pages/MainView.h"
+#include "platform/core/NoticeBatch.h"
 #include "platform/core/SystemMessages.h"
 #include "platform/gui/ControlStyles.h"
 #include "platform/gui/DialogUnits.h"
@@ -570,6 +571,8 @@ void COutputDlg::RefreshChannel()
 {
     if (m_pData == nullptr || g_nCurOutput < 0 || g_nCurOutput >= OUTPUT_COUNT)
         return;
+    // Values beyond their fields' ranges are told once for the whole page.
+    CNoticeBatch notices;
     RefreshEqState();
     FillHighPassSlopeList();
     ShowCrossoverFilters();

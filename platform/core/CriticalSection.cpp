@@ -1,7 +1,10 @@
 #include "platform/core/CriticalSection.h"
 
+#include "platform/core/MessageBoxHook.h"
+
 void CCriticalSection::lock()
 {
+    HoldMessageBoxes();
     m_mutex.lock();
     m_nDepth.fetch_add(1);
 }
@@ -10,6 +13,7 @@ bool CCriticalSection::try_lock()
 {
     if (!m_mutex.try_lock())
         return false;
+    HoldMessageBoxes();
     m_nDepth.fetch_add(1);
     return true;
 }
@@ -18,6 +22,7 @@ void CCriticalSection::unlock()
 {
     m_nDepth.fetch_sub(1);
     m_mutex.unlock();
+    ReleaseMessageBoxes();
 }
 
 bool CCriticalSection::IsLocked() const

@@ -4,6 +4,11 @@
 // thread that must not wait (the I/O worker) only asks IsLocked and never
 // takes it.
 //
+// While a thread holds it, that thread's message boxes are held (see
+// HoldMessageBoxes) and shown once it lets go: a box is a modal loop that
+// can last as long as the user likes, and the worker adds no frame of its
+// own (no status poll, no edit) while the lock is held.
+//
 // Built on std::recursive_mutex and an atomic hold count, so that
 // ThreadSanitizer sees every hand-over. lock(), unlock() and try_lock()
 // make it usable with std::lock_guard and std::unique_lock.

@@ -19,6 +19,22 @@ struct HeldBox {
 thread_local int t_nHolds = 0;
 thread_local std::vector<HeldBox>* t_pHeld = nullptr;
 
+struct BatchedNotice {
+    QString chinese;
+    QString english;
+};
+thread_local int t_nNoticeBatches = 0;
+thread_local int t_nQuietBatches = 0;
+thread_local std::vector<BatchedNotice>* t_pBatched = nullptr;
+
+void ShowNotice(const QString& chinese, const QString& english)
+{
+    if (g_bChinese)
+        AppMessageBox(chinese, MB_OK, -2);
+    else
+        AppMessageBox(english, MB_OK, -3);
+}
+
 int DefaultHandler(const QString& text, unsigned, int)
 {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
@@ -74,10 +90,42 @@ int SystemMessageBox(const QString& caption, const QString& text, unsigned type)
 
 void AppNoticeBox(const QString& chinese, const QString& english)
 {
-    if (g_bChinese)
-        AppMessageBox(chinese, MB_OK, -2);
-    else
-        AppMessageBox(english, MB_OK, -3);
+    if (t_nQuietBatches > 0)
+        return;
+    if (t_nNoticeBatches > 0) {
+        if (t_pBatched == nullptr)
+            t_pBatched = new std::vector<BatchedNotice>;
+        for (const BatchedNotice& notice : *t_pBatched) {
+            if (notice.chinese == chinese && notice.english == english)
+                return;
+        }
+        t_pBatched->push_back({chinese, english});
+        return;
+    }
+    ShowNotice(chinese, english);
+}
+
+void BeginNoticeBatch(bool quiet)
+{
+    ++t_nNoticeBatches;
+    if (quiet)
+        ++t_nQuietBatches;
+}
+
+void EndNoticeBatch(bool quiet)
+{
+    if (quiet && t_nQuietBatches > 0)
+        --t_nQuietBatches;
+    if (t_nNoticeBatches > 0 && --t_nNoticeBatches == 0 && t_pBatched != nullptr) {
+        std::vector<BatchedNotice> batched;
+        batched.swap(*t_pBatched);
+        delete t_pBatched;
+        t_pBatched = nullptr;
+        // Shown after the batch is closed: a refresh the box's own modal loop
+        // runs opens a batch of its own.
+        for (const BatchedNotice& notice : batched)
+            ShowNotice(notice.chinese, notice.english);
+    }
 }
 
 void HoldMessageBoxes()

@@ -47,8 +47,20 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 int AppMessageBox(const QString& text, unsigned type = MB_OK, int helpId = 0);
 
 // A notice with an OK button in the language g_bChinese picks, under that
-// language's fixed prompt caption (help id -2 or -3).
+// language's fixed prompt caption (help id -2 or -3). Inside a notice batch
+// (below) it is shown once, when the batch ends.
 void AppNoticeBox(const QString& chinese, const QString& english);
+
+// A notice batch gathers the notices asked for on this thread while it is
+// open: each distinct notice is shown once, in the order first asked, when
+// the outermost batch ends. A refresh of many fields opens one, so that a
+// screen full of out-of-range values tells the user once, after the whole
+// screen is drawn, instead of burying them under a box per field. Take it
+// with CNoticeBatch. A quiet batch drops the notices asked for while it is
+// open (those gathered before stay): for a refresh that another one, already
+// on its way, repeats and tells.
+void BeginNoticeBatch(bool quiet = false);
+void EndNoticeBatch(bool quiet = false);
 
 // The system's own message box, apart from the program's: a caption, a
 // text and an icon, with no help id and no time-out. Only the serial port's

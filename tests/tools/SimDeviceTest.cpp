@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/KTV_Data.h"
 #include "tests/tools/SimTestFrames.h"
 #include "tools/simulator/SimDevice.h"
 
@@ -115,7 +116,9 @@ TEST_F(SimDeviceTest, AnswersHandshakeVersionAndStatus)
     r = Ask(Request(0, 9, 4));
     EXPECT_EQ(std::string(r.payload.begin(), r.payload.end()), "KRVA-BV2.00");
 
-    // The status poll's payload means nothing; the reply carries 1 to 35 bytes.
+    // The status poll's payload means nothing; the reply carries 1 to 35
+    // bytes: the input mode (0), the master volumes (2-7) and the master on
+    // byte (14) from the system bytes, the meters from the status bytes.
     for (int length : {1, 17, 35}) {
         CSimState s = device.State();
         s.statusLength = length;
@@ -124,9 +127,52 @@ TEST_F(SimDeviceTest, AnswersHandshakeVersionAndStatus)
         EXPECT_EQ(r.cls, 'S');
         EXPECT_EQ(r.item, 3);
         ASSERT_EQ(r.payload.size(), size_t(length));
-        EXPECT_EQ(r.payload[0], 1);
-        EXPECT_EQ(r.payload.back(), length);
+        for (int k = 0; k < length; ++k) {
+            const bool fromSystem = k == 0 || (k >= 2 && k <= 7) || k == 14;
+            EXPECT_EQ(r.payload[size_t(k)], fromSystem ? factory.system[k] : BYTE(k + 1)) << k;
+        }
     }
+}
+
+TEST_F(SimDeviceTest, TheStatusFollowsTheWritesItTook)
+{
+    // An input block (input mode, master volumes) and a master block (the
+    // master on at byte 14, that is byte 6 of item 5).
+    ASSERT_EQ(Ask(Write(0, 9, 2, 0, {3, 1, 11, 12, 13, 14, 15, 16})).cls, 'Q');
+    CSimState s = device.State();
+    std::vector<BYTE> master(s.system + 8, s.system + 16);
+    master[6] = 0;
+    ASSERT_EQ(Ask(Write(0, 9, 5, 0, master)).cls, 'Q');
+    const CSimFrame r = Ask(Request(0, 9, 3));
+    ASSERT_EQ(r.payload.size(), size_t(DEVICE_STATUS_COUNT));
+    EXPECT_EQ(r.payload[0], 3);
+    EXPECT_EQ(std::vector<BYTE>(r.payload.begin() + 2, r.payload.begin() + 8),
+              (std::vector<BYTE>{11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(r.payload[14], 0);
+    EXPECT_EQ(r.payload[1], 2);  // a meter byte, untouched
+}
+
+TEST(SimStateTest, AFreshDeviceHoldsTheDefaultSetInItsLiveImageAndEveryPreset)
+{
+    InitDefaultDeviceData();
+    const CSimState raw = CSimState::FromModelGlobals();
+    CKTV_Data().StoreToRaw();
+    const DeviceImage packed = g_CurrentImage;
+    const CSimState fresh = CSimState::FactoryFresh();
+
+    EXPECT_EQ(std::memcmp(fresh.live.bytes, packed.bytes, IMAGE_SIZE), 0);
+    EXPECT_NE(std::memcmp(fresh.live.bytes, raw.live.bytes, IMAGE_SIZE), 0);
+    for (int k = 0; k < MACHINE_PRESET_COUNT; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(std::memcmp(fresh.presets[k].bytes + PRESET_NAME_OFFSET, raw.presets[k].bytes + PRESET_NAME_OFFSET,
+                              PRESET_NAME_SIZE),
+                  0);
+        const int afterName = PRESET_NAME_OFFSET + PRESET_NAME_SIZE;
+        EXPECT_EQ(std::memcmp(fresh.presets[k].bytes + afterName, packed.bytes + afterName, IMAGE_SIZE - afterName),
+                  0);
+    }
+    EXPECT_EQ(std::memcmp(fresh.system, raw.system, sizeof fresh.system), 0);
+    EXPECT_EQ(std::memcmp(fresh.modeGains, raw.modeGains, sizeof fresh.modeGains), 0);
 }
 
 TEST_F(SimDeviceTest, SystemItemsAndNamesComeFromItsState)

@@ -1,5 +1,6 @@
-// orvane-main-review <folder>: starts the editor offscreen with settings of
-// its own, connected to a simulated device on 127.0.0.1 (a free port), waits
+// orvane-main-review <folder> [--port N]: starts the editor offscreen with
+// settings of its own, connected to a simulated device on 127.0.0.1 (its own
+// on a free port, or with --port the one listening on port N), waits
 // at most 5 s for the connect and 20 s for the read-back that follows, and
 // writes main-cn.png and main-en.png, the main window in each language,
 // menus-cn.png and menus-en.png, the preset and settings menus beside the
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +36,6 @@
 #include "link/HotPlugSource.h"
 #include "link/NetAddress.h"
 #include "model/DataDefine.h"
-#include "model/KTV_Data.h"
 #include "model/LinkState.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/Language.h"
@@ -153,8 +154,13 @@ bool SaveMenus(CBrelinView* view, const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: orvane-main-review <folder>\n");
+    // --port N: a simulated device already listening on 127.0.0.1:N (such as
+    // orvane-devsim) instead of the review's own.
+    int devicePort = 0;
+    if (argc == 4 && std::string(argv[2]) == "--port")
+        devicePort = std::atoi(argv[3]);
+    if ((argc != 2 && argc != 4) || (argc == 4 && (devicePort <= 0 || devicePort > 65535))) {
+        std::fprintf(stderr, "usage: orvane-main-review <folder> [--port N]\n");
         return 2;
     }
     // Settings of its own, never the user's.
@@ -172,23 +178,20 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    InitDefaultDeviceData();
-    {
-        // The simulated device holds what a device out of the box holds:
-        // every channel at its defaults, packed into the live image.
-        CKTV_Data defaults;
-        defaults.StoreToRaw();
-    }
-    CSimDevice device;
-    device.SetState(CSimState::FromModelGlobals());
+    // The simulated device holds what a device out of the box holds: every
+    // channel at its defaults, packed into the live image.
+    CSimDevice device(CSimState::FactoryFresh());
     CSimTcpServer server(device);
-    std::string error;
-    if (!server.Start(0, SIMULATOR_LIFETIME_MS, &error)) {
-        std::fprintf(stderr, "simulator: %s\n", error.c_str());
-        return 1;
+    if (devicePort == 0) {
+        std::string error;
+        if (!server.Start(0, SIMULATOR_LIFETIME_MS, &error)) {
+            std::fprintf(stderr, "simulator: %s\n", error.c_str());
+            return 1;
+        }
+        devicePort = server.Port();
     }
     CAppSettings::PutString(SETTINGS_NETWORK, SETTINGS_DEVICE_IP, QString::fromLatin1(kDeviceAddress));
-    g_nDevicePort = server.Port();
+    g_nDevicePort = devicePort;
 
     // The simulated device is on the loopback subnet and answers; no ping
     // program runs. Boxes are written to standard error, never shown.

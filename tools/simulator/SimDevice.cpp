@@ -370,9 +370,9 @@ bool CSimDevice::AnswerRequest(const CSimFrame& frame, const std::vector<CSimFau
         }
         return true;
     case kItemStatus: {
-        // The poll's own payload means nothing to the device.
-        const int count = std::clamp(m_state.statusLength, 1, int(DEVICE_STATUS_COUNT));
-        payload.assign(m_state.status, m_state.status + count);
+        // The poll's own payload means nothing to the device; the reply tells
+        // what it holds now, after every write it took.
+        payload = m_state.StatusReply();
         if (HasHit(hits, CSimFault::Kind::EmptyStatus)) {
             payload.clear();
             applied.push_back(CSimFault::Kind::EmptyStatus);

@@ -10,8 +10,8 @@
 // - writes (class A1) are applied and answered 'Q';
 // - requests (class A2) are answered 'S' with the data: the handshake item
 //   0xCC (one byte 0), the version item 4 (an 11-byte tag), the status item 3
-//   (1 to 35 bytes, whatever the poll carried), the name item 0 of a slot,
-//   the current preset item 52, the system items 2, 5, 6, 7 and the mode gains
+//   (1 to 35 bytes built from its state, whatever the poll carried), the
+//   name item 0 of a slot, the current preset item 52, the system items 2, 5, 6, 7 and the mode gains
 //   item 64; block requests read a slot (record byte 0x77) or recall a
 //   machine preset's block into the live image and return it (record byte 0,
 //   slot 1 to 6). A request the device has no data for is answered 'Q';

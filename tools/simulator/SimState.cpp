@@ -1,8 +1,18 @@
 #include "tools/simulator/SimState.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "model/KTV_Data.h"
 #include "model/ParameterSetLock.h"
+
+namespace {
+// Status bytes the device fills from its system bytes of the same index.
+const int kStatusInputMode = 0;
+const int kStatusVolumeFirst = 2;
+const int kStatusVolumeLast = 7;
+const int kStatusMasterOn = 14;
+}  // namespace
 
 DeviceImage* CSimState::Image(int slot)
 {
@@ -28,4 +38,35 @@ CSimState CSimState::FromModelGlobals()
     std::memcpy(s.system, g_SystemBytes, sizeof s.system);
     std::memcpy(s.modeGains, g_ModeGains, sizeof s.modeGains);
     return s;
+}
+
+CSimState CSimState::FactoryFresh()
+{
+    InitDefaultDeviceData();
+    {
+        // The channel objects start at their defaults; packed, they are the
+        // live set a device holds out of the box.
+        CKTV_Data defaults;
+        defaults.StoreToRaw();
+    }
+    CSimState s = FromModelGlobals();
+    for (DeviceImage& preset : s.presets) {
+        BYTE name[PRESET_NAME_SIZE];
+        std::memcpy(name, preset.bytes + PRESET_NAME_OFFSET, sizeof name);
+        preset = s.live;
+        std::memcpy(preset.bytes + PRESET_NAME_OFFSET, name, sizeof name);
+    }
+    return s;
+}
+
+std::vector<BYTE> CSimState::StatusReply() const
+{
+    BYTE bytes[DEVICE_STATUS_COUNT];
+    std::memcpy(bytes, status, sizeof bytes);
+    bytes[kStatusInputMode] = system[kStatusInputMode];
+    for (int k = kStatusVolumeFirst; k <= kStatusVolumeLast; ++k)
+        bytes[k] = system[k];
+    bytes[kStatusMasterOn] = system[kStatusMasterOn];
+    const int count = std::clamp(statusLength, 1, int(DEVICE_STATUS_COUNT));
+    return std::vector<BYTE>(bytes, bytes + count);
 }

@@ -1,13 +1,18 @@
 // orvane-devsim: a simulated processor on 127.0.0.1 for tests, demos and a
-// first run without hardware. Starts from the program's default image and
+// first run without hardware. Starts as a device fresh from its factory
+// set-up (or, with --raw-image, from the program's raw default image) and
 // answers every frame as the device does; fault knobs make it misbehave on
 // purpose.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <vector>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include "model/DataDefine.h"
 #include "tools/simulator/SimDevice.h"
@@ -22,11 +27,29 @@ int Usage(QCommandLineParser& parser, const QString& error)
                  parser.helpText().toUtf8().constData());
     return 2;
 }
+
+// "--log" with no file after it logs to standard output, as it always has.
+std::vector<char*> WithLogTarget(int argc, char** argv)
+{
+    static char standardOutput[] = "-";
+    std::vector<char*> args(argv, argv + argc);
+    for (size_t k = 1; k < args.size(); ++k) {
+        const bool optionNext = k + 1 < args.size() && args[k + 1][0] == '-' && args[k + 1][1] != '\0';
+        if (std::strcmp(args[k], "--log") == 0 && (k + 1 == args.size() || optionNext)) {
+            args.insert(args.begin() + long(k) + 1, standardOutput);
+            ++k;
+        }
+    }
+    args.push_back(nullptr);
+    return args;
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::vector<char*> args = WithLogTarget(argc, argv);
+    int argCount = int(args.size()) - 1;
+    QCoreApplication app(argCount, args.data());
     QCoreApplication::setApplicationName("orvane-devsim");
 
     QCommandLineParser parser;
@@ -42,9 +65,12 @@ int main(int argc, char** argv)
     QCommandLineOption tag("version-tag", "The version tag (default KRVA-BV1.00).", "TAG",
                            CSimDevice::kDefaultVersionTag);
     QCommandLineOption status("status-length", "Bytes in a status reply, 1 to 35 (default 35).", "N", "35");
-    QCommandLineOption log("log", "Print every received frame.");
-    QCommandLineOption hex("hex", "With --log, print the frame bytes too.");
-    parser.addOptions({port, lifetime, fault, restart, tag, status, log, hex});
+    QCommandLineOption log("log", "Write every received frame to FILE (- or nothing: standard output).", "FILE");
+    QCommandLineOption hex("hex", "With --log, write the frame bytes too.");
+    QCommandLineOption raw("raw-image",
+                           "Start from the raw default image (out-of-range values) instead of the state of a device\n"
+                           "after its factory set-up.");
+    parser.addOptions({port, lifetime, fault, restart, tag, status, log, hex, raw});
     parser.process(app);
 
     bool ok = false;
@@ -69,19 +95,39 @@ int main(int argc, char** argv)
         faults.push_back(f);
     }
 
-    InitDefaultDeviceData();
-    CSimState factory = CSimState::FromModelGlobals();
+    FILE* logFile = nullptr;
+    if (parser.isSet(log)) {
+        const QString target = parser.value(log);
+        if (target.isEmpty() || target == QLatin1String("-")) {
+            logFile = stdout;
+        } else {
+            logFile = std::fopen(QFile::encodeName(target).constData(), "w");
+            if (logFile == nullptr) {
+                std::fprintf(stderr, "orvane-devsim: cannot write the log %s: %s\n", qPrintable(target),
+                             std::strerror(errno));
+                return 1;
+            }
+        }
+    }
+
+    CSimState factory;
+    if (parser.isSet(raw)) {
+        InitDefaultDeviceData();
+        factory = CSimState::FromModelGlobals();
+    } else {
+        factory = CSimState::FactoryFresh();
+    }
     factory.statusLength = statusLength;
     CSimDevice device(factory);
     device.SetFaults(faults);
     device.SetRestartAfterApply(parser.isSet(restart));
     device.SetVersionTag(versionTag.toStdString());
-    device.SetLogLimit(parser.isSet(log) ? 1 : 0);
-    if (parser.isSet(log)) {
+    device.SetLogLimit(logFile != nullptr ? 1 : 0);
+    if (logFile != nullptr) {
         const bool withBytes = parser.isSet(hex);
-        device.SetLogSink([withBytes](const CSimLogEntry& e) {
-            std::printf("%s\n", e.Describe(withBytes).c_str());
-            std::fflush(stdout);
+        device.SetLogSink([withBytes, logFile](const CSimLogEntry& e) {
+            std::fprintf(logFile, "%s\n", e.Describe(withBytes).c_str());
+            std::fflush(logFile);
         });
     }
 
@@ -108,6 +154,9 @@ int main(int argc, char** argv)
             break;
     }
     server.Stop();
+    device.SetLogSink(nullptr);
+    if (logFile != nullptr && logFile != stdout)
+        std::fclose(logFile);
     std::printf("orvane-devsim: stopped after %lld frames\n", device.FrameCount());
     return 0;
 }
