@@ -21,6 +21,7 @@
 #include "platform/gui/DrawText.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/LogFont.h"
+#include "platform/gui/PaintBatch.h"
 #include "platform/gui/WindowAttributes.h"
 
 namespace {
@@ -337,6 +338,9 @@ void CBrelinView::RefreshMasterVolume()
 
 void CBrelinView::RefreshOutputStrips()
 {
+    // Every field, fader and button of the page and the strips changes: Qt
+    // paints them once afterwards.
+    CPaintBatch batch;
     g_SpeakerGroups.Update();
     bool switch31 = false;
     {

@@ -29,6 +29,7 @@
 #include "platform/gui/DrawText.h"
 #include "platform/gui/Lines.h"
 #include "platform/gui/LogFont.h"
+#include "platform/gui/PaintBatch.h"
 
 namespace {
 const QColor kBackground(44, 44, 44);
@@ -420,7 +421,10 @@ void CFStatic::SetDrawCaching(bool on)
 
 void CFStatic::paintEvent(QPaintEvent* event)
 {
-    if (!m_bPresenting && width() > 0 && height() > 0) {
+    // A drawing deferred by a paint batch is in the image already.
+    const bool drawn = m_bDrawnForPaint && m_backing.FitsWidget();
+    m_bDrawnForPaint = false;
+    if (!m_bPresenting && !drawn && width() > 0 && height() > 0) {
         QPainter image(&m_backing.Surface());
         DrawBackground(image);
         DrawByMode(image);
@@ -440,8 +444,18 @@ void CFStatic::DrawPlotIntoImage()
             DrawBackground(image);
         DrawByMode(image);
     }
+    // Inside a paint batch a repaint now would paint everything the batch
+    // has marked so far: the image waits for Qt's next paint instead.
+    if (CPaintBatch::IsOpen()) {
+        m_bDrawnForPaint = true;
+        if (fresh)
+            update();
+        else
+            update(m_rcPlot.ToQRect());
+        return;
+    }
     m_bPresenting = true;
-    m_backing.Present(fresh ? CRect() : m_rcPlot);
+    m_backing.PresentNow(fresh ? CRect() : m_rcPlot);
     m_bPresenting = false;
 }
 

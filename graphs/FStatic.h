@@ -14,7 +14,8 @@
 // WM_GRAPH_CHANGED to its owner.
 //
 // Drawing is immediate: RedrawByMode draws the plot through a CMemDC into
-// the graph's backing image and presents it before it returns. The paint
+// the graph's backing image and presents it before it returns (inside a
+// paint batch, with the batch's paint). The paint
 // event redraws the background and the stored selection's plot into the
 // image, then copies it. The grey curves and the outlined bypass text are
 // drawn as layers over the plot, and what a drag leaves alone is kept: the
@@ -258,6 +259,8 @@ private:
     CBackingImage m_backing;
     CTimerMap m_timers;
     bool m_bPresenting = false;
+    // The image was drawn for a paint a batch deferred.
+    bool m_bDrawnForPaint = false;
     bool m_bCaching = true;
     // The grey curves in two layers: the outputs linked with the shown one,
     // which a drag moves with it, and the others, which stay.
