@@ -67,10 +67,13 @@ using EditorClock = std::chrono::steady_clock;
 // A mouse reporting at 125 Hz.
 constexpr int kEditorMovePeriodMs = 8;
 
-// Measured on this machine before the change, in ms (see the file's head).
-constexpr double kEditorDragBeforeMedianMs = 1.0;
-constexpr double kGraphDragBeforeMedianMs = 1.0;
-constexpr double kPresetLoadBeforeMedianMs = 1.0;
+// Medians of three runs on this machine before the change, in ms (see the
+// file's head): the step's wall time, the load's CPU time and the part of it
+// after the load (the posted refresh and the paint).
+constexpr double kEditorDragBeforeMedianMs = 1.06;
+constexpr double kGraphDragBeforeMedianMs = 1.03;
+constexpr double kPresetLoadBeforeMedianMs = 18.2;
+constexpr double kPresetRefreshBeforeMedianMs = 13.4;
 
 double EditorThreadCpuMs()
 {
@@ -355,6 +358,7 @@ void BM_EditorPresetFileLoad(benchmark::State& state)
     state.counters["cpu_p90_ms"] = EditorPercentile(cpu, 90);
     state.counters["refresh_cpu_median_ms"] = EditorPercentile(refresh, 50);
     state.counters["median_over_before"] = median / kPresetLoadBeforeMedianMs;
+    state.counters["refresh_over_before"] = EditorPercentile(refresh, 50) / kPresetRefreshBeforeMedianMs;
 }
 BENCHMARK(BM_EditorPresetFileLoad)->Iterations(30)->Unit(benchmark::kMillisecond);
 
