@@ -13,8 +13,8 @@
 //   thread's CPU time; the sending to the device runs on the link's worker
 //   and is waited for outside the timing.
 // Each prints its median beside the figures measured before the drawing
-// and the refresh were made to do only what changed (same machine, loaded,
-// pinned to one core): *_over_before below 1 is faster.
+// and the refresh were made to do only what changed (same machine, pinned
+// to one core): *_over_before below 1 is faster.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,13 +67,13 @@ using EditorClock = std::chrono::steady_clock;
 // A mouse reporting at 125 Hz.
 constexpr int kEditorMovePeriodMs = 8;
 
-// Medians of three runs on this machine before the change, in ms (see the
-// file's head): the step's wall time, the load's CPU time and the part of it
-// after the load (the posted refresh and the paint).
-constexpr double kEditorDragBeforeMedianMs = 1.06;
-constexpr double kGraphDragBeforeMedianMs = 1.03;
-constexpr double kPresetLoadBeforeMedianMs = 18.2;
-constexpr double kPresetRefreshBeforeMedianMs = 13.4;
+// Medians on this machine before the change, in ms (see the file's head):
+// the step's wall time, the load's CPU time and the part of it after the
+// load (the posted refresh and the paint).
+constexpr double kEditorDragBeforeMedianMs = 0.80;
+constexpr double kGraphDragBeforeMedianMs = 0.83;
+constexpr double kPresetLoadBeforeMedianMs = 14.7;
+constexpr double kPresetRefreshBeforeMedianMs = 11.1;
 
 double EditorThreadCpuMs()
 {

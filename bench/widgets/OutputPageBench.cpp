@@ -125,10 +125,10 @@ void BM_OutputPageDrag(benchmark::State& state)
     };
     percentiles(steps, "median_ms", "p99_ms");
     percentiles(cpuSteps, "cpu_median_ms", "cpu_p99_ms");
-    // Wall-time median and 99th percentile of three runs on this machine
-    // before the graph kept the shown curve's stroke and stroked in strips.
-    constexpr double kBeforeMedianMs = 4.44;
-    constexpr double kBeforeP99Ms = 7.69;
+    // Wall-time median and 99th percentile on this machine before the graph
+    // kept the shown curve's stroke and stroked in strips (pinned to one core).
+    constexpr double kBeforeMedianMs = 4.38;
+    constexpr double kBeforeP99Ms = 7.57;
     state.counters["median_over_goal"] = state.counters["median_ms"] / 4.0;
     state.counters["p99_over_goal"] = state.counters["p99_ms"] / 8.0;
     state.counters["median_over_before"] = state.counters["median_ms"] / kBeforeMedianMs;
