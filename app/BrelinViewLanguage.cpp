@@ -9,6 +9,7 @@
 #include "model/ParameterSetLock.h"
 #include "model/WorkingStrings.h"
 #include "platform/core/Language.h"
+#include "platform/gui/PaintBatch.h"
 #include "platform/gui/ResourceStore.h"
 
 namespace {
@@ -52,6 +53,8 @@ void CBrelinView::SwitchLanguage(bool toggle)
 {
     if (toggle)
         g_bChinese = !g_bChinese;
+    // Every skin and text changes: Qt paints them once afterwards.
+    CPaintBatch batch;
     ApplyLanguage();
     update();
 }

@@ -22,6 +22,7 @@
 #include "platform/gui/DrawText.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/LogFont.h"
+#include "platform/gui/PaintBatch.h"
 #include "platform/gui/WindowAttributes.h"
 
 namespace {
@@ -342,8 +343,12 @@ void CBrelinView::RefreshMasterVolume()
 
 void CBrelinView::RefreshOutputStrips()
 {
-    // Values beyond their fields' ranges are told once for the whole screen.
+    // Values beyond their fields' ranges are told once for the whole screen,
+    // after the batch below has let it paint.
     CNoticeBatch notices;
+    // Every field, fader and button of the page and the strips changes: Qt
+    // paints them once afterwards.
+    CPaintBatch batch;
     g_SpeakerGroups.Update();
     bool switch31 = false;
     {

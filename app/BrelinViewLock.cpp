@@ -18,6 +18,7 @@
 #include "platform/core/MessageBoxHook.h"
 #include "platform/core/SendLock.h"
 #include "platform/core/TextCodec.h"
+#include "platform/gui/PaintBatch.h"
 
 namespace {
 constexpr BYTE LOCK_MARK_LOCKED = 0x21;
@@ -130,6 +131,7 @@ void CBrelinView::ToggleDataLock(bool lock)
 
 void CBrelinView::OnShowLockState()
 {
+    CPaintBatch batch;
     const bool locked = g_bDataLocked;
     if (locked) {
         ParameterSetGuard guard(g_ParameterSetLock);

@@ -13,6 +13,7 @@
 #include "controls/SkinButton.h"
 #include "model/WindowMessages.h"
 #include "platform/gui/ButtonNotify.h"
+#include "platform/gui/PaintBatch.h"
 #include "platform/gui/ControlStyles.h"
 #include "platform/gui/DrawText.h"
 #include "platform/gui/MouseKeyFlags.h"
@@ -102,7 +103,7 @@ void CComBoxBtn::SetCurSel(int n)
     if (n < 0 || n >= list->count())
         return;
     setText(list->item(n)->text());
-    repaint();
+    CPaintBatch::Repaint(this);
 }
 
 int CComBoxBtn::GetCurSel() const

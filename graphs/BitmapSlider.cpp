@@ -16,6 +16,7 @@
 #include "model/Units.h"
 #include "model/WindowMessages.h"
 #include "platform/gui/LogFont.h"
+#include "platform/gui/PaintBatch.h"
 #include "platform/gui/MouseKeyFlags.h"
 #include "platform/gui/ResourceStore.h"
 #include "platform/gui/WindowAttributes.h"
@@ -297,7 +298,7 @@ void CBitmapSlider::SetValue(int v)
         break;
     }
     m_nPos = ToInt(pos);
-    repaint();
+    CPaintBatch::Repaint(this);
 }
 
 int CBitmapSlider::GetValue() const

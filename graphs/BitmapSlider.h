@@ -20,7 +20,7 @@
 // the thumb; an opaque channel covers the control.
 //
 // Every setter that changes the look repaints later (update); SetValue
-// repaints at once. The window's size changes only with the channel bitmap.
+// repaints at once, or inside a paint batch with the rest of the refresh. The window's size changes only with the channel bitmap.
 #include <QImage>
 #include <QPoint>
 #include <QPointer>

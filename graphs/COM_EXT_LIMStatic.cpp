@@ -114,7 +114,7 @@ void CCOM_EXT_LIMStatic::DrawNow()
         DrawGraph(image);
     }
     m_bPresenting = true;
-    m_backing.Present();
+    m_backing.PresentNow();
     m_bPresenting = false;
 }
 

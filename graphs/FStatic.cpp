@@ -1,6 +1,7 @@
 #include "graphs/FStatic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QFontMetrics>
@@ -28,6 +29,7 @@
 #include "platform/gui/DrawText.h"
 #include "platform/gui/Lines.h"
 #include "platform/gui/LogFont.h"
+#include "platform/gui/PaintBatch.h"
 
 namespace {
 const QColor kBackground(44, 44, 44);
@@ -124,6 +126,90 @@ Point ToPoint(const QPoint& p)
 {
     return Point{p.x(), p.y()};
 }
+
+// Strokes of a layer in strips of columns. The rasteriser keeps a row's
+// cells in a list it walks for every cell it adds, so one stroke across
+// the whole plot costs about the square of the plot's width; a strip
+// costs the square of its own. Each strip draws on a view of the layer's
+// rows with only the points whose stroke can reach it, clipped to its
+// columns. A pixel's coverage depends only on the outline around it, and
+// the view's origin keeps every coordinate the rasteriser sees at the
+// same fraction of a pixel (a whole number of pixels away, never below
+// zero), so the pixels are those of one stroke over the whole layer.
+enum : int {
+    STRIP_WIDTH = 128,
+    // Points this far beyond a strip's edges start and end its part of a
+    // line; a pen's outline reaches at most its width (mitred) past them.
+    STRIP_MARGIN = 16,
+};
+
+struct StripLine {
+    const QPointF* points;
+    int count;
+};
+
+// Lines whose x only rises can be cut into strips.
+bool RisesInX(const StripLine& line)
+{
+    for (int i = 1; i < line.count; ++i)
+        if (!(line.points[i].x() > line.points[i - 1].x()))
+            return false;
+    return true;
+}
+
+// Strokes the lines with pen onto layer (transparent or not), whose pixel
+// (0, 0) lies at origin in the lines' coordinates, in the order given.
+void StrokeLinesInStrips(QImage& layer, const QPoint& origin, const std::vector<StripLine>& lines, const QPen& pen)
+{
+    const int width = layer.width();
+    const int height = layer.height();
+    const bool strips = pen.widthF() * 2 < STRIP_MARGIN / 2 &&
+                        std::all_of(lines.begin(), lines.end(), [](const StripLine& l) { return RisesInX(l); });
+    if (!strips) {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(-origin.x(), -origin.y());
+        p.setPen(pen);
+        for (const StripLine& line : lines)
+            p.drawPolyline(line.points, line.count);
+        return;
+    }
+    uchar* bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    const int bytesPerPixel = layer.depth() / 8;
+    for (int left = 0; left < width; left += STRIP_WIDTH) {
+        const int right = std::min(width, left + STRIP_WIDTH);
+        // Each line's part: from the last point at least half a margin left
+        // of the strip to the first point as far right of it.
+        std::vector<StripLine> parts;
+        int lowest = left;
+        for (const StripLine& line : lines) {
+            int first = 0;
+            while (first + 1 < line.count && line.points[first + 1].x() - origin.x() <= left - STRIP_MARGIN / 2)
+                ++first;
+            int last = line.count - 1;
+            while (last > first && line.points[last - 1].x() - origin.x() >= right + STRIP_MARGIN / 2)
+                --last;
+            if (line.points[first].x() - origin.x() >= right + STRIP_MARGIN / 2 ||
+                line.points[last].x() - origin.x() <= left - STRIP_MARGIN / 2)
+                continue;
+            parts.push_back(StripLine{line.points + first, last - first + 1});
+            lowest = std::min(lowest, int(std::floor(line.points[first].x() - origin.x())) - STRIP_MARGIN / 2);
+        }
+        if (parts.empty())
+            continue;
+        // Left of column 0 the view starts where the layer does.
+        const int viewLeft = std::max(0, std::min(left - STRIP_MARGIN, lowest));
+        QImage view(bits + viewLeft * bytesPerPixel, right - viewLeft, height, stride, layer.format());
+        QPainter p(&view);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setClipRect(QRect(left - viewLeft, 0, right - left, height));
+        p.translate(-origin.x() - viewLeft, -origin.y());
+        p.setPen(pen);
+        for (const StripLine& part : parts)
+            p.drawPolyline(part.points, part.count);
+    }
+}
 }  // namespace
 
 // What one drawing of a band-set mode shows, read under the parameter set's
@@ -174,6 +260,23 @@ struct CFStatic::Layer {
     std::vector<SnapshotOverlay> overlays;
     QImage image;
 };
+
+// The shown curve's stroke alone, and what it was drawn from.
+struct CFStatic::CurveLayer {
+    QSize size;
+    std::vector<QPointF> curve;
+    bool bezier;
+    QRgb pen;
+    QImage image;
+    bool DrawnFrom(const QSize& s, const Snapshot& snapshot) const;
+};
+
+bool CFStatic::CurveLayer::DrawnFrom(const QSize& s, const Snapshot& snapshot) const
+{
+    return size == s && bezier == snapshot.bezier && pen == snapshot.curvePen.rgba() &&
+           curve.size() == snapshot.curve.size() &&
+           std::memcmp(curve.data(), snapshot.curve.data(), curve.size() * sizeof(QPointF)) == 0;
+}
 
 CFStatic::CFStatic(QWidget* parent)
     : QWidget(parent), m_backing(this), m_timers(this, [this](UINT id) { OnTimer(id); })
@@ -311,13 +414,17 @@ void CFStatic::SetDrawCaching(bool on)
     m_pLinkedGreyLayer.reset();
     m_pBypassLayer[0].reset();
     m_pBypassLayer[1].reset();
+    m_pCurveLayer.reset();
 }
 
 // ---- Painting -----------------------------------------------------------------------
 
 void CFStatic::paintEvent(QPaintEvent* event)
 {
-    if (!m_bPresenting && width() > 0 && height() > 0) {
+    // A drawing deferred by a paint batch is in the image already.
+    const bool drawn = m_bDrawnForPaint && m_backing.FitsWidget();
+    m_bDrawnForPaint = false;
+    if (!m_bPresenting && !drawn && width() > 0 && height() > 0) {
         QPainter image(&m_backing.Surface());
         DrawBackground(image);
         DrawByMode(image);
@@ -337,8 +444,18 @@ void CFStatic::DrawPlotIntoImage()
             DrawBackground(image);
         DrawByMode(image);
     }
+    // Inside a paint batch a repaint now would paint everything the batch
+    // has marked so far: the image waits for Qt's next paint instead.
+    if (CPaintBatch::IsOpen()) {
+        m_bDrawnForPaint = true;
+        if (fresh)
+            update();
+        else
+            update(m_rcPlot.ToQRect());
+        return;
+    }
     m_bPresenting = true;
-    m_backing.Present(fresh ? CRect() : m_rcPlot);
+    m_backing.PresentNow(fresh ? CRect() : m_rcPlot);
     m_bPresenting = false;
 }
 
@@ -593,14 +710,47 @@ void CFStatic::DrawOutputCurves(QPainter& dc, const Snapshot& s)
     dc.setClipRect(m_rcPlot.ToQRect());
     dc.setBrush(Qt::NoBrush);
     DrawGreyCurves(dc, s);
-    dc.setPen(CurvePen(s.curvePen, 2.0));
-    if (s.bezier)
-        dc.drawPath(Beziers(s.curve));
-    else
-        dc.drawPolyline(s.curve.data(), int(s.curve.size()));
+    DrawShownCurve(dc, s);
     if (s.bypass)
         DrawAllBypassText(dc);
     dc.restore();
+}
+
+void CFStatic::DrawShownCurve(QPainter& dc, const Snapshot& s)
+{
+    if (!m_bCaching) {
+        dc.setPen(CurvePen(s.curvePen, 2.0));
+        if (s.bezier)
+            dc.drawPath(Beziers(s.curve));
+        else
+            dc.drawPolyline(s.curve.data(), int(s.curve.size()));
+        return;
+    }
+    // The layer holds the stroke's colour at each pixel's coverage over
+    // nothing; laid over the plot it blends as the stroke itself does.
+    const QSize size = m_rcPlot.Size();
+    if (!m_pCurveLayer || !m_pCurveLayer->DrawnFrom(size, s))
+        m_pCurveLayer.reset(new CurveLayer{size, s.curve, s.bezier, s.curvePen.rgba(), RenderCurveLayer(s)});
+    dc.drawImage(m_rcPlot.TopLeft(), m_pCurveLayer->image);
+}
+
+// The shown curve alone over a transparent plot.
+QImage CFStatic::RenderCurveLayer(const Snapshot& s) const
+{
+    QImage layer(m_rcPlot.Size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    const QPen pen = CurvePen(s.curvePen, 2.0);
+    if (!s.bezier) {
+        StrokeLinesInStrips(layer, m_rcPlot.TopLeft(), {StripLine{s.curve.data(), int(s.curve.size())}}, pen);
+        return layer;
+    }
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(-m_rcPlot.left, -m_rcPlot.top);
+    p.setPen(pen);
+    p.drawPath(Beziers(s.curve));
+    p.end();
+    return layer;
 }
 
 void CFStatic::DrawGreyCurves(QPainter& dc, const Snapshot& s)
@@ -636,12 +786,24 @@ QImage CFStatic::RenderGreyLayer(const std::vector<SnapshotOverlay>& overlays) c
 {
     QImage layer(m_rcPlot.Size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
+    const QPen pen = CurvePen(g_clrCurveGrey, 3.0);
+    std::vector<std::vector<QPointF>> points;
+    points.reserve(overlays.size());
+    for (const SnapshotOverlay& overlay : overlays)
+        points.push_back(ToQPoints(overlay.points.data()));
+    if (m_bCaching) {
+        std::vector<StripLine> lines;
+        for (const std::vector<QPointF>& line : points)
+            lines.push_back(StripLine{line.data(), int(line.size())});
+        StrokeLinesInStrips(layer, m_rcPlot.TopLeft(), lines, pen);
+        return layer;
+    }
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.translate(-m_rcPlot.left, -m_rcPlot.top);
-    p.setPen(CurvePen(g_clrCurveGrey, 3.0));
-    for (const SnapshotOverlay& overlay : overlays)
-        p.drawPolyline(ToQPoints(overlay.points.data()).data(), GRID_POINTS);
+    p.setPen(pen);
+    for (const std::vector<QPointF>& line : points)
+        p.drawPolyline(line.data(), GRID_POINTS);
     p.end();
     return layer;
 }

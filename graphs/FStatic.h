@@ -14,12 +14,17 @@
 // WM_GRAPH_CHANGED to its owner.
 //
 // Drawing is immediate: RedrawByMode draws the plot through a CMemDC into
-// the graph's backing image and presents it before it returns. The paint
+// the graph's backing image and presents it before it returns (inside a
+// paint batch, with the batch's paint). The paint
 // event redraws the background and the stored selection's plot into the
 // image, then copies it. The grey curves and the outlined bypass text are
 // drawn as layers over the plot, and what a drag leaves alone is kept: the
-// text per language and plot size, and the grey layer while the flagged
-// outputs, their points and the size stay the same.
+// text per language and plot size, the grey layer while the flagged
+// outputs, their points and the size stay the same, and the shown curve's
+// stroke while its points, pen and the size stay the same (a page that
+// redraws after moving linked outputs strokes only what moved). A layer
+// that must be drawn anew strokes its lines in strips of columns, which
+// gives the same pixels for less work than one stroke over the whole plot.
 //
 // Draw modes: 0 none, 1 effect, 2 mic, 3 music, 4 output. Channel code (the
 // lParam of WM_GRAPH_CHANGED): effect 0, music n = n, mic n = 256 + n,
@@ -202,6 +207,7 @@ private:
     struct Snapshot;
     struct SnapshotOverlay;
     struct Layer;
+    struct CurveLayer;
 
     // ---- Drawing ------------------------------------------------------------------
     // Draws the plot of the present mode with the stored selection into the
@@ -222,6 +228,10 @@ private:
     // The steps every band-set mode shares, with the mode's colours.
     void DrawBandSetPlot(QPainter& target, const Snapshot& s);
     void DrawOutputCurves(QPainter& dc, const Snapshot& s);
+    // The shown curve over what is drawn: stroked straight onto dc without
+    // caching, from its cached layer with it.
+    void DrawShownCurve(QPainter& dc, const Snapshot& s);
+    QImage RenderCurveLayer(const Snapshot& s) const;
     void DrawAllBypassText(QPainter& dc);
     void DrawGreyCurves(QPainter& dc, const Snapshot& s);
     // Draws the grey layer of these curves, rendered anew only when they
@@ -283,10 +293,13 @@ private:
     CBackingImage m_backing;
     CTimerMap m_timers;
     bool m_bPresenting = false;
+    // The image was drawn for a paint a batch deferred.
+    bool m_bDrawnForPaint = false;
     bool m_bCaching = true;
     // The grey curves in two layers: the outputs linked with the shown one,
     // which a drag moves with it, and the others, which stay.
     std::unique_ptr<Layer> m_pGreyLayer;
     std::unique_ptr<Layer> m_pLinkedGreyLayer;
     std::unique_ptr<Layer> m_pBypassLayer[2];
+    std::unique_ptr<CurveLayer> m_pCurveLayer;
 };

@@ -125,6 +125,14 @@ void BM_OutputPageDrag(benchmark::State& state)
     };
     percentiles(steps, "median_ms", "p99_ms");
     percentiles(cpuSteps, "cpu_median_ms", "cpu_p99_ms");
+    // Wall-time median and 99th percentile on this machine before the graph
+    // kept the shown curve's stroke and stroked in strips (pinned to one core).
+    constexpr double kBeforeMedianMs = 4.38;
+    constexpr double kBeforeP99Ms = 7.57;
+    state.counters["median_over_goal"] = state.counters["median_ms"] / 4.0;
+    state.counters["p99_over_goal"] = state.counters["p99_ms"] / 8.0;
+    state.counters["median_over_before"] = state.counters["median_ms"] / kBeforeMedianMs;
+    state.counters["p99_over_before"] = state.counters["p99_ms"] / kBeforeP99Ms;
     state.counters["frame_ms"] = 16.7;
     state.SetLabel("goal: median <= 4 ms, p99 <= 8 ms (one frame 16.7 ms)");
 }

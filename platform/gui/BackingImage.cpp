@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/gui/PaintBatch.h"
+
 QImage& CBackingImage::Surface()
 {
     if (!FitsWidget()) {
@@ -52,6 +54,11 @@ void CBackingImage::Scroll(int dx, int dy, const CRect& rect)
 }
 
 void CBackingImage::Present(const CRect& rect)
+{
+    CPaintBatch::Repaint(m_pWidget, rect.IsRectEmpty() ? QRect() : rect.ToQRect());
+}
+
+void CBackingImage::PresentNow(const CRect& rect)
 {
     if (rect.IsRectEmpty())
         m_pWidget->repaint();

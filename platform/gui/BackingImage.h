@@ -34,9 +34,13 @@ public:
     // repainted.
     void Scroll(int dx, int dy, const CRect& rect);
 
-    // Repaints rect of the widget from the image now; an empty rect means
-    // the whole widget.
+    // Repaints rect of the widget from the image now (inside a paint batch
+    // when Qt paints next); an empty rect means the whole widget. For a
+    // widget whose paint event only copies the image.
     void Present(const CRect& rect = CRect());
+    // Repaints now, batch or not: for a widget whose paint event draws
+    // unless it is presenting.
+    void PresentNow(const CRect& rect = CRect());
     // For the paint event: copies the exposed part onto the widget.
     void PaintTo(QPainter& painter, const QRect& exposed) const;
 

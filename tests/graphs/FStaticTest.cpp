@@ -495,3 +495,110 @@ TEST_F(FStaticTest, CachedDrawingMatchesAFullDraw)
         SetBand(3, 6, 80, 300);
     }
 }
+
+namespace {
+// The graph's image drawn with its caches as they stand, then drawn in
+// full with none: the two must agree in every pixel. The caches are warm
+// again afterwards, drawn from the present state.
+void ExpectCachedIsFullDraw(CFStatic* graph, const std::string& what)
+{
+    graph->RedrawByMode(-1);
+    const QImage cached = graph->GetImage().copy();
+    graph->SetDrawCaching(false);
+    graph->RedrawByMode(-1);
+    const QImage full = graph->GetImage().copy();
+    graph->SetDrawCaching(true);
+    graph->RedrawByMode(-1);
+    ASSERT_EQ(cached.size(), full.size()) << what;
+    int differing = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            differing += cached.pixel(x, y) != full.pixel(x, y);
+    EXPECT_EQ(differing, 0) << what;
+}
+}  // namespace
+
+// What the caches keep (the grey layers, the shown curve's layer) and the
+// strips a layer is stroked in change no pixel: through the steps of a drag
+// with the outputs linked to the shown one following, with a shown curve
+// that stays while the linked ones move, for random band settings, the
+// bypass text in both languages, and the Bézier curves of the input modes.
+TEST_F(FStaticTest, CachedDrawingIsPixelForPixelAFullDraw)
+{
+    // Output 0 flat: the bypass text over the grey curves.
+    SetBand(3, 6, 80, 300);
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        g_abShowCurve[i] = true;
+    for (int chinese = 0; chinese < 2; ++chinese) {
+        g_bChinese = chinese != 0;
+        graph->ShowOutputChannel(0);
+        ExpectCachedIsFullDraw(graph, "bypass " + std::to_string(chinese));
+    }
+    g_bChinese = false;
+
+    for (int i = 0; i < OUTPUT_COUNT; ++i) {
+        g_nLinkGroup[i] = i < 4 ? 0 : i;
+        OpenCrossover(i);
+        SetBand(i, (i * 3) % 31, 200 + 150 * i, i % 2 ? 290 : 120);
+        SetBand(i, (i * 5 + 7) % 31, 1000 + 700 * i, i % 2 ? 130 : 280);
+    }
+    SetBand(0, 6, 120, 260);
+    SetBand(0, 24, 6000, 150);
+    graph->ShowOutputChannel(0);
+    ExpectCachedIsFullDraw(graph, "shaped outputs");
+
+    // A drag of band 15, the linked outputs following each step as the page
+    // makes them, then drawn with the shown curve unchanged.
+    const QPoint c = HandleCentre(0, 15);
+    Move(c);
+    Move(c);
+    Press(c);
+    for (int step = 0; step < 6; ++step) {
+        Move(c + QPoint(step * 5 - 12, step % 2 ? -14 : -31 + step), true);
+        ExpectCachedIsFullDraw(graph, "drag step " + std::to_string(step));
+        {
+            ParameterSetGuard guard(g_ParameterSetLock);
+            const CFilter* shown = Band(0, 15);
+            for (int n = 1; n < 4; ++n) {
+                Band(n, 15)->SetFrequency(shown->GetFrequency(), true);
+                Band(n, 15)->SetBandwidthIndex(shown->GetBandwidthIndex());
+                Band(n, 15)->SetGainIndex(shown->GetGainIndex());
+            }
+        }
+        ExpectCachedIsFullDraw(graph, "linked outputs followed step " + std::to_string(step));
+    }
+    Release(c);
+
+    // A crossover corner dragged.
+    const QPoint corner = HandleCentre(0, Output(0)->GetLowPassIndex());
+    Drag(corner, {corner - QPoint(60, 0), corner - QPoint(300, 0)});
+    ExpectCachedIsFullDraw(graph, "low-pass dragged");
+
+    // Random settings of every output, each shown in turn.
+    std::srand(45);
+    for (int round = 0; round < 8; ++round) {
+        for (int n = 0; n < OUTPUT_COUNT; ++n)
+            for (int k = 0; k < 4; ++k)
+                SetBand(n, std::rand() % 31, 20 + std::rand() % 19000, std::rand() % 400);
+        graph->ShowOutputChannel(round % OUTPUT_COUNT);
+        ExpectCachedIsFullDraw(graph, "random round " + std::to_string(round));
+    }
+
+    // The input modes draw Béziers.
+    {
+        ParameterSetGuard guard(g_ParameterSetLock);
+        data->GetMusic(2)->GetBand(4)->SetGainIndex(300);
+        data->GetMic(0)->GetBand(3)->SetGainIndex(100);
+    }
+    graph->ShowMusicChannel(2);
+    ExpectCachedIsFullDraw(graph, "music");
+    graph->ShowMicChannel(0);
+    ExpectCachedIsFullDraw(graph, "mic");
+    graph->ShowEffect();
+    ExpectCachedIsFullDraw(graph, "effect");
+
+    for (int i = 0; i < OUTPUT_COUNT; ++i) {
+        g_abShowCurve[i] = false;
+        g_nLinkGroup[i] = i;
+    }
+}

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
 #include "platform/gui/BackingImage.h"
+#include "platform/gui/PaintBatch.h"
 #include "tests/common/gui/WidgetProbe.h"
 
 namespace {
@@ -63,6 +65,49 @@ TEST(BackingImageTest, PresentRepaintsAtOnceAndTheParentShowsThrough)
     const QImage shown = Render(&parent);
     EXPECT_EQ(CountPixels(shown, Qt::red, 0, QRect(5, 5, 10, 10)), 100);
     EXPECT_EQ(QColor(shown.pixel(30, 20)), QColor(227, 228, 238));  // inside the child, not drawn
+}
+
+// Inside a paint batch (nested ones too) the widgets that present at once
+// only mark what changed; Qt paints each of them once when the event loop
+// runs, with the last drawing. After the batch, presenting is at once again.
+TEST(BackingImageTest, APaintBatchLetsQtPaintEachWidgetOnceAfterwards)
+{
+    QWidget parent;
+    parent.resize(80, 40);
+    SetFlatBackground(&parent, QColor(227, 228, 238));
+    CInstantWidget first(&parent);
+    CInstantWidget second(&parent);
+    first.setGeometry(5, 5, 30, 20);
+    second.setGeometry(40, 5, 30, 20);
+    parent.show();
+    WaitFor([&] { return first.paints > 0 && second.paints > 0; }, 2000);
+
+    const int before = first.paints;
+    const int secondBefore = second.paints;
+    {
+        CPaintBatch batch;
+        EXPECT_TRUE(CPaintBatch::IsOpen());
+        for (int k = 0; k < 3; ++k) {
+            CPaintBatch nested;
+            first.DrawNow();
+            second.DrawNow();
+            CPaintBatch::Repaint(&first);
+        }
+        EXPECT_TRUE(CPaintBatch::IsOpen());
+        EXPECT_EQ(first.paints, before);
+    }
+    EXPECT_FALSE(CPaintBatch::IsOpen());
+    WaitFor([&] { return first.paints > before; }, 2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.paints, before + 1);
+    EXPECT_EQ(second.paints, secondBefore + 1);
+    const QImage shown = Render(&parent);
+    EXPECT_EQ(CountPixels(shown, Qt::red, 0, QRect(5, 5, 10, 10)), 100);
+    EXPECT_EQ(CountPixels(shown, Qt::red, 0, QRect(40, 5, 10, 10)), 100);
+
+    const int rendered = first.paints;  // rendering the sheet paints too
+    first.DrawNow();
+    EXPECT_EQ(first.paints, rendered + 1);  // at once again
 }
 
 TEST(BackingImageTest, ScrollMovesThePixelsInsideTheRectangleOnly)
