@@ -224,6 +224,7 @@ void CBrelinView::BuildUserInterface()
         strip.m_nChannel = i;
         strip.m_pOutput = m_pData != nullptr ? m_pData->GetOutput(i) : nullptr;
         strip.m_pOwner = this;
+        strip.m_pView = this;
         strip.m_nLinkMask = 1 << i;
         strip.SetSelected(false);
         strip.ShowSpeakerType();
