@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "app/BrelinView.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/ChangeScanFlags.h"
 #include "model/KTV_Data.h"
 #include "model/ParameterSetLock.h"

@@ -41,20 +41,21 @@ for rule in "${RULES[@]}"; do
   [ -d "$ROOT/$folder" ] || continue
   depth_args=()
   if [ "$depth" = top ]; then depth_args=(-maxdepth 1); fi
-  while IFS= read -r file; do
-    if ! awk -v allowed="$allowed" -v name="${file#"$ROOT"/}" '
-      match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]+"/) {
-        path = substr($0, RSTART, RLENGTH)
-        sub(/^[^"]*"/, "", path); sub(/"$/, "", path)
-        if (index(path, "/") > 0 && path !~ allowed) {
-          printf "%s:%d: includes \"%s\", which its layer may not use\n", name, FNR, path
-          found = 1
-        }
+  mapfile -t files < <(find "$ROOT/$folder" "${depth_args[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+  ((${#files[@]})) || continue
+  if ! awk -v allowed="$allowed" -v root="$ROOT/" '
+    match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]+"/) {
+      path = substr($0, RSTART, RLENGTH)
+      sub(/^[^"]*"/, "", path); sub(/"$/, "", path)
+      if (index(path, "/") > 0 && path !~ allowed) {
+        name = FILENAME; sub("^" root, "", name)
+        printf "%s:%d: includes \"%s\", which its layer may not use\n", name, FNR, path
+        found = 1
       }
-      END { exit found }' "$file"; then
-      bad=1
-    fi
-  done < <(find "$ROOT/$folder" "${depth_args[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+    }
+    END { exit found }' "${files[@]}"; then
+    bad=1
+  fi
 done
 if [ "$bad" -ne 0 ]; then
   echo "An include above runs up a layer or between pages/output and pages/input; see docs/ARCHITECTURE.md." >&2

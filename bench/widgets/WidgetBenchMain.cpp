@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "platform/gui/DialogUnits.h"
 #include "res/Resources.h"
 

@@ -6,9 +6,9 @@
 // and the menu never opens), but both work when driven.
 #include <mutex>
 
-#include "app/GlobalObjects.h"
-#include "app/LinkGroupTables.h"
-#include "app/PopupMenus.h"
+#include "globals/GlobalObjects.h"
+#include "globals/LinkGroupTables.h"
+#include "globals/PopupMenus.h"
 #include "graphs/FStatic.h"
 #include "model/DataDefine.h"
 #include "model/KTV_OutData.h"

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/WindowMessages.h"
 #include "platform/core/Language.h"
 #include "platform/core/SendLock.h"
