@@ -9,14 +9,14 @@
 #include <QIcon>
 
 #include "app/AboutDlg.h"
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "app/BrelinView.h"
 #include "app/CaptionView.h"
 #include "app/ChildFrm.h"
-#include "app/GlobalObjects.h"
-#include "app/LinkGroupTables.h"
+#include "globals/GlobalObjects.h"
+#include "globals/LinkGroupTables.h"
 #include "app/MainFrm.h"
-#include "app/MessageBox.h"
+#include "globals/MessageBox.h"
 #include "ProgramInfo.h"
 #include "model/DataDefine.h"
 #include "model/WorkingStrings.h"

@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QMenu>
 
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "app/DataViewDlg.h"
 #include "app/DisplayDlg.h"
 #include "app/LockDataDlg.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "app/ViewPaths.h"
 #include "link/LinkDisplays.h"
 #include "model/KTV_Data.h"

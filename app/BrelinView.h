@@ -39,8 +39,8 @@
 #include <QWidget>
 
 #include "app/Encryption.h"
-#include "app/JsonPresetFile.h"
-#include "app/MsgBox.h"
+#include "document/JsonPresetFile.h"
+#include "globals/MsgBox.h"
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/EnTabCtrl.h"

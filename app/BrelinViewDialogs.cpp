@@ -4,7 +4,7 @@
 // exists, and the strips' link-group dialog.
 #include "app/BrelinView.h"
 #include "app/DisplayDlg.h"
-#include "app/LineSetting.h"
+#include "globals/LineSetting.h"
 #include "app/ProgramDlg.h"
 #include "link/LinkDisplays.h"
 #include "model/ChangeScanFlags.h"

@@ -11,9 +11,9 @@
 
 #include <QFileInfo>
 
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "app/BrelinView.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/ChangeScanFlags.h"
 #include "model/FrameBuilder.h"
 #include "model/InputSourceTable.h"

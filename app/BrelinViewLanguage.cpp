@@ -4,7 +4,7 @@
 
 #include "app/BrelinApp.h"
 #include "app/BrelinView.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/LinkState.h"
 #include "model/ParameterSetLock.h"
 #include "model/WorkingStrings.h"

@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "app/BrelinView.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/ChangeScanFlags.h"
 #include "model/KTV_Data.h"
 #include "model/ParameterSetLock.h"
@@ -226,6 +226,7 @@ void CBrelinView::BuildUserInterface()
         strip.m_nChannel = i;
         strip.m_pOutput = m_pData != nullptr ? m_pData->GetOutput(i) : nullptr;
         strip.m_pOwner = this;
+        strip.m_pView = this;
         strip.m_nLinkMask = 1 << i;
         strip.SetSelected(false);
         strip.ShowSpeakerType();

@@ -9,7 +9,7 @@
 
 #include "app/DisplayDlg.h"
 #include "app/LockDataDlg.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/LinkState.h"
 #include "model/ParameterSetLock.h"
 #include "model/SharedTexts.h"

@@ -8,8 +8,8 @@
 
 #include "app/BrelinView.h"
 #include "app/INITDlg.h"
-#include "app/MessageBox.h"
-#include "app/PopupMenus.h"
+#include "globals/MessageBox.h"
+#include "globals/PopupMenus.h"
 #include "app/ViewPaths.h"
 #include "pages/input/InputNoiseDlg.h"
 #include "pages/output/CurSYSDlg.h"

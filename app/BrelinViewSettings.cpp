@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 #include "app/BrelinView.h"
-#include "app/LineSetting.h"
+#include "globals/LineSetting.h"
 #include "app/ViewPaths.h"
 #include "link/NetAddress.h"
 #include "link/UsbClaims.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "app/BrelinView.h"
 #include "app/DisplayDlg.h"
 #include "model/ChangeScanFlags.h"

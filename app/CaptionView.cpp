@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "platform/core/Language.h"
 #include "platform/core/SystemMessages.h"
 #include "platform/gui/DialogUnits.h"

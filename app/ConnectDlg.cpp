@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/ButtonRadio.h"
 #include "link/SerialPortList.h"
 #include "model/LinkState.h"

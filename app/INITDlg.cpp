@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "platform/core/MessageBoxHook.h"
 #include "platform/gui/DialogUnits.h"
 

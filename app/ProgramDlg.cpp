@@ -7,7 +7,7 @@
 
 #include "app/BrelinView.h"
 #include "app/DisplayDlg.h"
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "app/SaveDlg.h"
 #include "controls/grid/ComboGridCtrl.h"
 #include "model/DataDefine.h"

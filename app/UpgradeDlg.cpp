@@ -11,8 +11,8 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "app/GlobalObjects.h"
-#include "app/PopupMenus.h"
+#include "globals/GlobalObjects.h"
+#include "globals/PopupMenus.h"
 #include "app/UpdateStatusLine.h"
 #include "controls/ButtonRadio.h"
 #include "controls/GradientProgressCtrl.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/HyLink.h"
 #include "controls/TransparentStatic.h"
 #include "model/DataDefine.h"

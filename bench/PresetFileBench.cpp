@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "model/DataDefine.h"
 #include "platform/core/Archive.h"
 

@@ -35,9 +35,9 @@
 #include <QWindow>
 
 #include "app/BrelinApp.h"
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "app/BrelinView.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "graphs/FStatic.h"
 #include "link/NetAddress.h"
 #include "model/DataDefine.h"

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "bench/widgets/PaintWatch.h"
 #include "graphs/BitmapSlider.h"
 

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "bench/widgets/PaintWatch.h"
 #include "graphs/MixColumnParent.h"
 #include "graphs/NumEdit.h"

@@ -34,7 +34,7 @@
 
 #include "app/BrelinApp.h"
 #include "app/BrelinView.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "link/NetAddress.h"
 #include "model/DataDefine.h"
 #include "model/FrameBuilder.h"

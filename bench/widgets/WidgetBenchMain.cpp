@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "bench/widgets/StartupBench.h"
 #include "platform/gui/DialogUnits.h"
 #include "res/Resources.h"

@@ -162,8 +162,8 @@ void CAddSet_Dlg::OnPresetButton(int n)
     // The device holds presets 1 to 6 only.
     if (n < 1 || n > PRESETS_SHOWN)
         return;
-    if (g_pView != nullptr && g_pView->IsConnected()) {
-        g_pView->RecallPreset(n, 1);
+    if (m_pView != nullptr && m_pView->IsConnected()) {
+        m_pView->RecallPreset(n, 1);
         UncheckLitPreset();
         m_nCurPreset = n - 1;
         PresetButton(n).SetCheck(true);
@@ -181,7 +181,7 @@ void CAddSet_Dlg::UncheckLitPreset()
 
 void CAddSet_Dlg::OnConnectButton()
 {
-    const bool connected = g_pView != nullptr && g_pView->ToggleConnection() != 0;
+    const bool connected = m_pView != nullptr && m_pView->ToggleConnection() != 0;
     if (connected) {
         m_btnConnect.SetCheck(true);
         return;
@@ -206,17 +206,17 @@ void CAddSet_Dlg::OnLanguageButton()
     g_bChinese = g_bChinese ? 0 : 1;
     m_btnLanguage.SetCheck(g_bChinese);
     ApplyLanguageSkins();
-    if (g_pView != nullptr)
-        g_pView->ApplyLanguage();
+    if (m_pView != nullptr)
+        m_pView->ApplyLanguage();
 }
 
 void CAddSet_Dlg::OnCloseButton()
 {
     // A transfer shows its popup: the panel stays.
-    if (g_pView != nullptr) {
-        if (g_pView->IsTransferPopupShown())
+    if (m_pView != nullptr) {
+        if (m_pView->IsTransferPopupShown())
             return;
-        g_pView->RenewTransferPopup();
+        m_pView->RenewTransferPopup();
     }
     done(IDCANCEL);
 }

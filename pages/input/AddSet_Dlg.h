@@ -2,9 +2,10 @@
 // The stand-alone user panel (874): a tall skinned window with a connect
 // button, a language switch, a page of preset buttons recalling machine
 // presets 1 to 6, and the advanced entry behind the password prompt. It
-// works through the main view (g_pView): connecting, recalling and the
-// language are the view's; the panel keeps only the lit preset button and
-// which of its two pages shows (0 the main page, the first shown).
+// works through the main view its creator sets in m_pView: connecting,
+// recalling and the language are the view's; the panel keeps only the lit
+// preset button and which of its two pages shows (0 the main page, the
+// first shown).
 //
 // Buttons 2828 to 2831 (presets 7 to 10) exist but have no skins and never
 // show; the device holds six presets, so the panel ignores them.
@@ -16,6 +17,8 @@
 #include "controls/BitButton.h"
 #include "platform/core/MsgTarget.h"
 #include "platform/core/Types.h"
+
+class IMainView;
 
 class CAddSet_Dlg : public QDialog, public CMsgTarget {
     Q_OBJECT
@@ -77,6 +80,9 @@ public:
     // Index 0 to 9 of the lit preset button (2822 + index).
     int m_nCurPreset = 0;
     int m_nPage = 0;
+    // The main view; null leaves the panel without a link (connect fails,
+    // presets say so).
+    IMainView* m_pView = nullptr;
 
 protected:
     bool OnInitDialog();

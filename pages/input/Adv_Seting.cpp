@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
-#include "app/LineSetting.h"
-#include "app/PopupMenus.h"
+#include "globals/GlobalObjects.h"
+#include "globals/LineSetting.h"
+#include "globals/PopupMenus.h"
 #include "controls/TransparentStatic.h"
 #include "link/NetAddress.h"
 #include "model/DataDefine.h"

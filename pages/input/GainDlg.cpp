@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "graphs/NumEditValue.h"
 #include "model/DataDefine.h"
 #include "model/DataLockState.h"

@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
-#include "app/PopupMenus.h"
+#include "globals/GlobalObjects.h"
+#include "globals/PopupMenus.h"
 #include "graphs/NumEditValue.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"

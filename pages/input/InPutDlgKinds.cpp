@@ -4,7 +4,7 @@
 // the parameter set; the page queues system items through the view.
 #include <QMenu>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/DataDefine.h"
 #include "model/InputSourceTable.h"
 #include "model/LinkState.h"

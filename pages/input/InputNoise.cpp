@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "graphs/NumEditValue.h"
 #include "model/DataDefine.h"
 #include "model/ParameterSetLock.h"

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "model/KTV_Data.h"
 #include "model/WindowMessages.h"
 #include "pages/MainView.h"

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "graphs/NumEditValue.h"
 #include "model/DataDefine.h"
 #include "model/KTV_OutData.h"

@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
-#include "app/LinkGroupTables.h"
-#include "app/PopupMenus.h"
-#include "app/SpeakerTypeMenu.h"
+#include "globals/GlobalObjects.h"
+#include "globals/LinkGroupTables.h"
+#include "globals/PopupMenus.h"
+#include "globals/SpeakerTypeMenu.h"
 #include "model/WindowMessages.h"
 #include "platform/core/SystemMessages.h"
 #include "platform/gui/DialogKeys.h"

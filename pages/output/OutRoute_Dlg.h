@@ -84,6 +84,9 @@ public:
     // ---- Members, in the strip's order ------------------------------------------
     // Receives every notification; the owner sets it after creation.
     CMsgTarget* m_pOwner = nullptr;
+    // The main view, which the link button and its menu work through; the
+    // owner sets it after creation (null: the link steps find no strips).
+    IMainView* m_pView = nullptr;
     CKTV_OutData* m_pOutput = nullptr;
     CBitButton m_btnSpeakerType;
     CBitButton m_btnLink;
@@ -240,8 +243,6 @@ private:
     void TakePositionSnapshot();
     void UpdateSpeakerMenuItems();
 
-    // The owner as the view (null when the owner is no view).
-    IMainView* OwnerView() const;
     // The output page holding the link-group menu's masks; null for the
     // strips of outputs 9 to 12, which the masks do not cover.
     COutputDlg* MaskGroupPage() const;

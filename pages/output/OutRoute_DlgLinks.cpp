@@ -1,14 +1,14 @@
 // The strip's link groups. Two mechanisms share g_nLinkGroup: the link
 // button stores a group number (0 = none, 1..12 = group index + 1) and
-// keeps the group tables of app/LinkGroupTables.h; the link-group menu
+// keeps the group tables of globals/LinkGroupTables.h; the link-group menu
 // stores bit masks over outputs 0..7, kept in the output page's strip
 // records. Neither is offered by the running windows (the button is hidden
 // and the menu never opens), but both work when driven.
 #include <mutex>
 
-#include "app/GlobalObjects.h"
-#include "app/LinkGroupTables.h"
-#include "app/PopupMenus.h"
+#include "globals/GlobalObjects.h"
+#include "globals/LinkGroupTables.h"
+#include "globals/PopupMenus.h"
 #include "graphs/FStatic.h"
 #include "model/DataDefine.h"
 #include "model/KTV_OutData.h"
@@ -56,21 +56,16 @@ void StripForgetGroupIfUnused(int g)
 }
 }  // namespace
 
-IMainView* COutRouteDlg::OwnerView() const
-{
-    return dynamic_cast<IMainView*>(m_pOwner);
-}
-
 void COutRouteDlg::SelectStrip(int i, bool selected) const
 {
-    if (IMainView* view = OwnerView())
+    if (IMainView* view = m_pView)
         if (COutRouteDlg* strip = view->OutputStrip(i))
             strip->SetSelected(selected);
 }
 
 bool COutRouteDlg::IsStripSelected(int i) const
 {
-    IMainView* view = OwnerView();
+    IMainView* view = m_pView;
     COutRouteDlg* strip = view != nullptr ? view->OutputStrip(i) : nullptr;
     return strip != nullptr && strip->m_btnSelect.GetCheck();
 }
@@ -132,7 +127,7 @@ void COutRouteDlg::StartLinkGroupSelected()
     for (int i = 0; i < OUTPUT_COUNT; ++i)
         SelectStrip(i, i == c);
     g_nCurOutput = c;
-    IMainView* view = OwnerView();
+    IMainView* view = m_pView;
     if (view != nullptr) {
         if (COutputDlg* page = view->OutputPage())
             page->RefreshChannel();
@@ -163,7 +158,7 @@ int COutRouteDlg::FirstRemainingMember(int g)
 
 void COutRouteDlg::CopyLinkSource(int s)
 {
-    IMainView* view = OwnerView();
+    IMainView* view = m_pView;
     COutputDlg* page = view != nullptr ? view->OutputPage() : nullptr;
     if (page == nullptr || s < 0 || s >= OUTPUT_COUNT)
         return;
@@ -221,7 +216,7 @@ void COutRouteDlg::OnLinkButton(WPARAM kind)
         const int cur = g_nCurOutput;
         const LinkRejoin rejoin = g_aLinkRejoin[c];
         const int source = rejoin.bPending != 0 && g_abOutputEdited[c] == 0 ? FirstRemainingMember(rejoin.nGroup) : -1;
-        IMainView* view = OwnerView();
+        IMainView* view = m_pView;
         COutRouteDlg* current = view != nullptr ? view->OutputStrip(cur) : nullptr;
         if (m_nClickKind == 2) {
             if (rejoin.bPending != 0 && StripIsGroupIndex(rejoin.nGroup)) {
@@ -308,7 +303,7 @@ void COutRouteDlg::OnNewLinkGroup()
 {
     if (m_nChannel < 0 || m_nChannel >= kStripMaskOutputs)
         return;
-    if (IMainView* view = OwnerView())
+    if (IMainView* view = m_pView)
         view->OpenLinkGroupDialog(this, true);
 }
 
@@ -316,13 +311,13 @@ void COutRouteDlg::OnJoinLinkGroup()
 {
     if (m_nChannel < 0 || m_nChannel >= kStripMaskOutputs)
         return;
-    if (IMainView* view = OwnerView())
+    if (IMainView* view = m_pView)
         view->OpenLinkGroupDialog(this, false);
 }
 
 COutputDlg* COutRouteDlg::MaskGroupPage() const
 {
-    IMainView* view = OwnerView();
+    IMainView* view = m_pView;
     if (m_nChannel < 0 || m_nChannel >= kStripMaskOutputs || view == nullptr)
         return nullptr;
     return view->OutputPage();

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
-#include "app/LinkGroupTables.h"
-#include "app/SpeakerTypeMenu.h"
+#include "globals/GlobalObjects.h"
+#include "globals/LinkGroupTables.h"
+#include "globals/SpeakerTypeMenu.h"
 #include "controls/SpinBtn.h"
 #include "model/Filter.h"
 #include "model/FrequencyTables.h"

@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "app/LinkGroupTables.h"
+#include "globals/LinkGroupTables.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"

@@ -11,7 +11,7 @@
 // and no redraw.
 #include <mutex>
 
-#include "app/LinkGroupTables.h"
+#include "globals/LinkGroupTables.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"

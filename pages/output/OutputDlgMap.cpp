@@ -1,7 +1,7 @@
 // The output page's speaker positions and output map: the 24 position
 // buttons, the map's reset, its file, its lock and the crossover selectors
 // that follow a position change.
-#include "app/ReMap_Dlg.h"
+#include "globals/ReMap_Dlg.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ParameterSetLock.h"

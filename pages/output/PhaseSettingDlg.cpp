@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "graphs/NumEditValue.h"
 #include "model/KTV_OutData.h"
 #include "model/ParameterSetLock.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "app/ConnectDlg.h"
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/ButtonRadio.h"
 #include "link/SerialPortList.h"
 #include "model/DataDefine.h"

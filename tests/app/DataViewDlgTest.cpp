@@ -19,7 +19,7 @@
 #include <QXmlStreamReader>
 
 #include "app/DataViewDlg.h"
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "app/ViewPaths.h"
 #include "controls/ListCtrl.h"
 #include "controls/PrintingDlg.h"

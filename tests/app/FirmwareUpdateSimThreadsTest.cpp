@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "link/Net_Socket.h"
 #include "model/SharedTexts.h"
 #include "model/WindowMessages.h"

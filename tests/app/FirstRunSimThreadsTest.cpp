@@ -12,8 +12,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "app/MessageBox.h"
-#include "app/PopupMenus.h"
+#include "globals/MessageBox.h"
+#include "globals/PopupMenus.h"
 #include "app/UnEncryption.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"

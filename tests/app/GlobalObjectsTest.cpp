@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QMenu>
 
-#include "app/GlobalObjects.h"
-#include "app/SpeakerTypeMenu.h"
+#include "globals/GlobalObjects.h"
+#include "globals/SpeakerTypeMenu.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <QFile>
 
-#include "app/JsonPresetFile.h"
+#include "document/JsonPresetFile.h"
 #include "tests/common/MessageBoxSpy.h"
 
 namespace {

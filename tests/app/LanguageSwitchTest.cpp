@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/WindowMessages.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/SettingsNames.h"

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "app/ProgramDlg.h"
 #include "app/SaveDlg.h"
 #include "controls/ChEnEdit.h"

@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "app/BrelinView.h"
 #include "app/CaptionView.h"
 #include "app/ChildFrm.h"
 #include "app/MainFrm.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/SharedTexts.h"
 #include "platform/core/AppMode.h"
 #include "platform/core/Language.h"

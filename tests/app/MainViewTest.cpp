@@ -13,9 +13,9 @@
 #include <QMenu>
 #include <QTest>
 
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "app/DataViewDlg.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "controls/ListCtrl.h"
 #include "link/KTVCommand.h"
 #include "model/ChangeScanFlags.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/MessageBox.h"
+#include "globals/MessageBox.h"
 #include "model/SharedTexts.h"
 #include "platform/core/Language.h"
 #include "platform/core/MessageBoxHook.h"

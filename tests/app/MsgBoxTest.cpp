@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "app/MessageBox.h"
-#include "app/MsgBox.h"
+#include "globals/MessageBox.h"
+#include "globals/MsgBox.h"
 #include "platform/core/MessageBoxHook.h"
 #include "platform/gui/WindowAttributes.h"
 

@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/LinkGroupTables.h"
+#include "globals/LinkGroupTables.h"
 #include "model/Filter.h"
 #include "model/KTV_OutData.h"
 #include "model/ParameterSetLock.h"

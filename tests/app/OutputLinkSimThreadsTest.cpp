@@ -7,7 +7,7 @@
 
 #include <QPushButton>
 
-#include "app/ReMap_Dlg.h"
+#include "globals/ReMap_Dlg.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"

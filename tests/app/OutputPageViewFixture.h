@@ -11,7 +11,7 @@
 
 #include <QPushButton>
 
-#include "app/ReMap_Dlg.h"
+#include "globals/ReMap_Dlg.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ParameterSetLock.h"

@@ -10,7 +10,7 @@
 
 #include <QFileInfo>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/DataLockState.h"
 #include "model/KTV_Data.h"
 #include "model/ParameterSetLock.h"

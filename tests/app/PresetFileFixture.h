@@ -10,7 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "model/DataDefine.h"
 #include "model/DataLockState.h"
 

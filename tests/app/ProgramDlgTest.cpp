@@ -16,7 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "app/ProgramDlg.h"
 #include "app/SaveDlg.h"
 #include "controls/ChEnEdit.h"

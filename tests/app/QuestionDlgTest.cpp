@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/ReMap_Dlg.h"
-#include "app/SaveData_Dlg.h"
+#include "globals/ReMap_Dlg.h"
+#include "globals/SaveData_Dlg.h"
 #include "platform/core/Language.h"
 #include "platform/core/MessageBoxHook.h"
 #include "platform/gui/ModalDialog.h"

@@ -18,9 +18,9 @@
 
 #include "ProgramInfo.h"
 #include "app/AboutDlg.h"
-#include "app/LinkGroupTables.h"
-#include "app/LineSetting.h"
-#include "app/MessageBox.h"
+#include "globals/LinkGroupTables.h"
+#include "globals/LineSetting.h"
+#include "globals/MessageBox.h"
 #include "app/ViewPaths.h"
 #include "model/WindowMessages.h"
 #include "platform/gui/ResourceStore.h"

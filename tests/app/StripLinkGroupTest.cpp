@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/WindowMessages.h"
 #include "platform/core/Language.h"
 #include "platform/core/SendLock.h"
@@ -318,8 +318,10 @@ TEST_F(StripLinkGroupTest, JoiningCopiesFromTheSourceBetweenItsMuteAndUnmuteUnde
     owner.m_pOutputPage = &View()->m_outputPage;
     m_pPage->m_pView = &owner;
     Strip(9).m_pOwner = &owner;
+    Strip(9).m_pView = &owner;
     Run({{9, SINGLE}});
     Strip(9).m_pOwner = View();
+    Strip(9).m_pView = View();
     m_pPage->m_pView = View();
     EXPECT_EQ(owner.m_locked, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(g_nLinkGroup[9], 1);
@@ -471,12 +473,16 @@ TEST_F(LinkGroupMenuTest, OutputsNineToTwelveIgnoreTheMenuAndTheOthersOpenTheDia
 
     CLockNotingOwner owner(View());
     Strip(10).m_pOwner = &owner;
+    Strip(10).m_pView = &owner;
     Strip(6).m_pOwner = &owner;
+    Strip(6).m_pView = &owner;
     Menu(10, ID_LINK_NEW_GROUP);
     Menu(6, ID_LINK_NEW_GROUP);
     Menu(6, ID_LINK_JOIN_GROUP);
     Strip(10).m_pOwner = View();
+    Strip(10).m_pView = View();
     Strip(6).m_pOwner = View();
+    Strip(6).m_pView = View();
     ASSERT_EQ(owner.m_sends.size(), 2u);
     EXPECT_STREQ(owner.m_sends[0].first, "link dialog new");
     EXPECT_STREQ(owner.m_sends[1].first, "link dialog join");

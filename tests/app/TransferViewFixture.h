@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "app/DisplayDlg.h"
 #include "link/KTVCommand.h"
 #include "model/DataDefine.h"

@@ -13,7 +13,7 @@
 
 #include <QTest>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/Music_InData.h"

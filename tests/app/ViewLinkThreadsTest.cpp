@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "app/LockDataDlg.h"
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 #include "link/SerialPort.h"
 #include "link/UsbLink.h"
 #include "model/FrameBuilder.h"

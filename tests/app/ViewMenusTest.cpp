@@ -17,8 +17,8 @@
 #include <QPushButton>
 
 #include "app/INITDlg.h"
-#include "app/MessageBox.h"
-#include "app/PopupMenus.h"
+#include "globals/MessageBox.h"
+#include "globals/PopupMenus.h"
 #include "app/ViewPaths.h"
 #include "link/DeviceLink.h"
 #include "model/WindowMessages.h"

@@ -6,7 +6,7 @@
 
 #include <cjson/cJSON.h>
 
-#include "app/JsonPresetFile.h"
+#include "document/JsonPresetFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/LiveSnapshot.h"
 

@@ -3,7 +3,7 @@
 // first input byte picks the kind and the path. A refused file changes no
 // live byte and not the lock state; an accepted one, saved again, is read
 // back to the same live bytes.
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 #include "model/DataDefine.h"
 #include "platform/core/Archive.h"
 #include "tests/fuzz/FuzzSupport.h"

@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/BrelinDoc.h"
-#include "app/JsonPresetFile.h"
+#include "document/BrelinDoc.h"
+#include "document/JsonPresetFile.h"
 #include "link/DeviceLink.h"
 #include "model/DataDefine.h"
 #include "model/FrameBuilder.h"

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/BtnPng.h"
 #include "controls/ButtonRadio.h"
 #include "controls/ComBoxBtn.h"

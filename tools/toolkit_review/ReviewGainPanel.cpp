@@ -1,6 +1,6 @@
 // The "master-panel" sheet: the master-volume panel in English and Chinese,
 // at -10 dB, muted at OFF, and while the data are locked.
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "model/DataLockState.h"
 #include "pages/input/GainDlg.h"
 #include "platform/core/Language.h"

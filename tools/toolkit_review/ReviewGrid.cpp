@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/grid/GridCtrl.h"
 #include "platform/gui/ControlStyles.h"
 #include "platform/gui/DrawText.h"

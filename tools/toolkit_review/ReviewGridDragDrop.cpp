@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/grid/GridCtrl.h"
 #include "platform/gui/ControlStyles.h"
 #include "platform/gui/DrawText.h"

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/grid/ComboGridCtrl.h"
 #include "controls/grid/InPlaceEdit.h"
 #include "controls/grid/InPlaceList.h"

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/DropBtn.h"
 #include "controls/DropListBox.h"
 #include "controls/HyLink.h"

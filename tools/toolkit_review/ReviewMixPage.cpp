@@ -1,7 +1,7 @@
 // The "mix-page" sheet: the input-mix page in English above Chinese, output
 // 3 current, row 5 highlighted, the levels of the default set with a few
 // changed (row 16 of output 3 off, some partial levels).
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
 #include "model/ParameterSetLock.h"

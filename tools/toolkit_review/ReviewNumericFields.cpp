@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/SpinBtn.h"
 #include "graphs/MixColumnParent.h"
 #include "graphs/NumEdit.h"

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "app/GlobalObjects.h"
-#include "app/ReMap_Dlg.h"
-#include "app/SpeakerTypeMenu.h"
+#include "globals/GlobalObjects.h"
+#include "globals/ReMap_Dlg.h"
+#include "globals/SpeakerTypeMenu.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
 #include "model/SpeakerPosition.h"

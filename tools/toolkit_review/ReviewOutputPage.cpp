@@ -8,8 +8,8 @@
 
 #include <QApplication>
 
-#include "app/GlobalObjects.h"
-#include "app/SpeakerTypeMenu.h"
+#include "globals/GlobalObjects.h"
+#include "globals/SpeakerTypeMenu.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"

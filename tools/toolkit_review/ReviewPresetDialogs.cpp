@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app/ProgramDlg.h"
-#include "app/ReMap_Dlg.h"
+#include "globals/ReMap_Dlg.h"
 #include "app/SaveDlg.h"
-#include "app/SaveData_Dlg.h"
+#include "globals/SaveData_Dlg.h"
 #include "model/DataDefine.h"
 #include "model/ParameterSetLock.h"
 #include "platform/core/Language.h"

@@ -9,8 +9,8 @@
 
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
-#include "app/LinkGroupTables.h"
+#include "globals/GlobalObjects.h"
+#include "globals/LinkGroupTables.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
 #include "model/WindowMessages.h"

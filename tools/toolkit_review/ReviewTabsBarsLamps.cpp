@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/ChEnEdit.h"
 #include "controls/ColorMenu.h"
 #include "controls/EnTabCtrl.h"

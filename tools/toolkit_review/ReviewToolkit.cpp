@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app/GlobalObjects.h"
-#include "app/MessageBox.h"
+#include "globals/GlobalObjects.h"
+#include "globals/MessageBox.h"
 #include "controls/BitButton.h"
 #include "controls/FontStatic.h"
 #include "controls/TransparentStatic.h"

@@ -8,7 +8,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 
 QImage ReviewShot(QWidget& window)
 {

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "platform/gui/DialogUnits.h"
 #include "res/Resources.h"
 #include "tools/toolkit_review/ReviewSheet.h"

@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         DialogAppTest::SetUp();
+        m_panel.m_pView = m_pView;
         m_panel.Create();
         m_panel.show();
         QCoreApplication::processEvents();

@@ -18,7 +18,7 @@
 #include "platform/core/SystemMessages.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/WindowAttributes.h"
-#include "app/LineSetting.h"
+#include "globals/LineSetting.h"
 #include "tests/common/gui/WidgetProbe.h"
 #include "tests/pages/input/DialogTestSupport.h"
 

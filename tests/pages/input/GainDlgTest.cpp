@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "model/DataDefine.h"
 #include "model/DataLockState.h"
 #include "model/WindowMessages.h"

@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "model/WindowMessages.h"
 #include "pages/LinkMaskStore.h"
 #include "pages/input/JoDeSet_Dlg.h"

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPaintEvent>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "model/WindowMessages.h"
 #include "tests/pages/input/MixFixture.h"
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "model/KTV_OutData.h"
 #include "model/SpeakerPosition.h"
 #include "model/WindowMessages.h"

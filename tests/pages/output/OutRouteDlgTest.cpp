@@ -11,9 +11,9 @@
 #include <QMenu>
 #include <QTest>
 
-#include "app/GlobalObjects.h"
-#include "app/LinkGroupTables.h"
-#include "app/SpeakerTypeMenu.h"
+#include "globals/GlobalObjects.h"
+#include "globals/LinkGroupTables.h"
+#include "globals/SpeakerTypeMenu.h"
 #include "model/SpeakerPosition.h"
 #include "model/WindowMessages.h"
 #include "pages/output/OutRoute_Dlg.h"

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "controls/DropListBox.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "model/KTV_Data.h"
 #include "model/ParameterSetLock.h"
 #include "model/SpeakerPosition.h"

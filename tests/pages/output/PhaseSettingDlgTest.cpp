@@ -8,7 +8,7 @@
 
 #include <QTest>
 
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 #include "graphs/NumEditValue.h"
 #include "model/KTV_OutData.h"
 #include "model/WindowMessages.h"

@@ -1,4 +1,4 @@
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 
 #include <QMenu>
 

@@ -1,4 +1,4 @@
-#include "app/MessageBox.h"
+#include "globals/MessageBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "app/SpeakerTypeMenu.h"
+#include "globals/SpeakerTypeMenu.h"
 
 #include <QMenu>
 
-#include "app/PopupMenus.h"
+#include "globals/PopupMenus.h"
 
 namespace {
 struct MenuTexts {

@@ -1,4 +1,4 @@
-#include "app/BrelinDoc.h"
+#include "document/BrelinDoc.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/GlobalObjects.h"
+#include "globals/GlobalObjects.h"
 
 #include <QWidget>
 
@@ -6,7 +6,7 @@
 
 #include <QMenu>
 
-#include "app/SpeakerTypeMenu.h"
+#include "globals/SpeakerTypeMenu.h"
 #include "model/ChannelColors.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/ResourceStore.h"

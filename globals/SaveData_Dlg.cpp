@@ -1,4 +1,4 @@
-#include "app/SaveData_Dlg.h"
+#include "globals/SaveData_Dlg.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "app/JsonPresetFile.h"
+#include "document/JsonPresetFile.h"
 
 #include <cjson/cJSON.h>
 

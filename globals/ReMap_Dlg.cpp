@@ -1,4 +1,4 @@
-#include "app/ReMap_Dlg.h"
+#include "globals/ReMap_Dlg.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "app/MsgBox.h"
+#include "globals/MsgBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

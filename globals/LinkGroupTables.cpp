@@ -1,4 +1,4 @@
-#include "app/LinkGroupTables.h"
+#include "globals/LinkGroupTables.h"
 
 #include <algorithm>
 #include <iterator>

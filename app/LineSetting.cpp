@@ -1,3 +1,0 @@
-#include "app/LineSetting.h"
-
-int g_nLineSet = 1;

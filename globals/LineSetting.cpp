@@ -1,0 +1,3 @@
+#include "globals/LineSetting.h"
+
+int g_nLineSet = 1;
