@@ -1,8 +1,9 @@
 #pragma once
 // The main view as the pages see it. The pages sit below the view: they
-// reach it only through this interface, which the view implements and
-// publishes in g_pView while it exists. Everything here runs on the UI
-// thread.
+// reach it only through this interface, which the view implements and its
+// creator hands to each page and dialog that needs it (their m_pView). The
+// application and its frames find the view in g_pView while it exists; no
+// page reads g_pView. Everything here runs on the UI thread.
 //
 // Each operation is added here by the issue that builds it in the view.
 #include <memory>
