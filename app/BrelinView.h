@@ -535,8 +535,12 @@ private:
     void DropPendingAllPresetsSaves();
     // The file dialog of a file kind (1 preset, 2 all presets, 3 map) with
     // the remembered folder; the chosen path, or empty when cancelled or (a
-    // save) when the user would not replace a file.
-    QString AskPresetFilePath(int kind, bool save);
+    // save) when the user would not replace a file. title receives the
+    // chosen file's name without its extension.
+    QString AskPresetFilePath(int kind, bool save, QString* title = nullptr);
+    // Remembers the folder of path for kind: called once its load or save
+    // succeeded.
+    void RememberPcFolder(int kind, const QString& path);
     // The buffer of remembered folder 1 to 3, null for others.
     QString* PcFolder(int which);
     // A channel's block between a switch-off and a switch-on of its own.

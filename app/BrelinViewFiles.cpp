@@ -71,7 +71,7 @@ QString FileTitle(const QString& path)
 
 // ---- The file dialog -----------------------------------------------------------------
 
-QString CBrelinView::AskPresetFilePath(int kind, bool save)
+QString CBrelinView::AskPresetFilePath(int kind, bool save, QString* title)
 {
     LoadPcFilePaths(kind);
     QString* folder = PcFolder(kind);
@@ -91,11 +91,10 @@ QString CBrelinView::AskPresetFilePath(int kind, bool save)
         return QString();
 
     QString path = files.first();
-    // The folder of the chosen file is remembered for the next dialog.
-    if (folder != nullptr) {
-        *folder = QFileInfo(path).absolutePath();
-        SavePcFilePaths(kind);
-    }
+    // The name a preset takes is the chosen file's, before any extension
+    // is appended: "room.txt" and "room.KVAS" both name it "room".
+    if (title != nullptr)
+        *title = FileTitle(path);
     if (!save)
         return path;
     // A name whose extension is not exactly the kind's gets it appended.
@@ -112,6 +111,16 @@ QString CBrelinView::AskPresetFilePath(int kind, bool save)
             return QString();
     }
     return path;
+}
+
+void CBrelinView::RememberPcFolder(int kind, const QString& path)
+{
+    // Only a folder that a load or save succeeded in: a failed one (say
+    // /proc) would open the next dialog there.
+    if (QString* folder = PcFolder(kind)) {
+        *folder = QFileInfo(path).absolutePath();
+        SavePcFilePaths(kind);
+    }
 }
 
 // ---- Menu commands ------------------------------------------------------------------
@@ -145,14 +154,16 @@ bool CBrelinView::OnFileCommand(UINT id)
 
 int CBrelinView::SavePresetFile()
 {
-    const QString path = AskPresetFilePath(FILE_KIND_PRESET, true);
+    QString title;
+    const QString path = AskPresetFilePath(FILE_KIND_PRESET, true, &title);
     if (path.isEmpty() || m_pDocument == nullptr)
         return 0;
     if (m_pDocument->SaveFile(PresetFileKind::Preset, path) != 1) {
         ShowFileError("保存场景文件错误!", "Save presets file error!");
         return 0;
     }
-    SetPresetNameFromFile(FileTitle(path));
+    RememberPcFolder(FILE_KIND_PRESET, path);
+    SetPresetNameFromFile(title);
     g_bTrackPresetName = false;
     return 1;
 }
@@ -177,6 +188,7 @@ int CBrelinView::ReadPresetFile()
         m_outputPage.RecheckOutputMapLock();
         g_OutputFlagSet.Reset();
     }
+    RememberPcFolder(FILE_KIND_PRESET, path);
     PostMessage(this, WM_APPLY_LOCK_STATE, 0, 0);
     return 1;
 }
@@ -199,6 +211,7 @@ int CBrelinView::SaveAllPresetsFile()
         ShowFileError("保存整机场景文件错误!", "Save all presets file error!");
         return 0;
     }
+    RememberPcFolder(FILE_KIND_ALL_PRESETS, g_strAllPresetsFilePath);
     return 1;
 }
 
@@ -238,6 +251,7 @@ int CBrelinView::ReadAllPresetsFile()
         g_OutputFlagSet.Reset();
         ShowPresetNameAndSend();
     }
+    RememberPcFolder(FILE_KIND_ALL_PRESETS, path);
     PostMessage(this, WM_APPLY_LOCK_STATE, 0, 0);
     return 1;
 }
@@ -279,6 +293,7 @@ int CBrelinView::SaveOutputMap()
         ShowFileError("保存输出配置错误!", "Save output map error!");
         return 0;
     }
+    RememberPcFolder(FILE_KIND_MAP, path);
     return 1;
 }
 
@@ -291,5 +306,6 @@ int CBrelinView::ReadOutputMap()
         ShowFileError("读输出配置错误!", "Read output map error!");
         return 0;
     }
+    RememberPcFolder(FILE_KIND_MAP, path);
     return 1;
 }

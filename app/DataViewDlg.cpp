@@ -214,6 +214,39 @@ std::vector<TableColumn> ReadTableTexts(CKTV_Data& set)
     return columns;
 }
 
+bool IsHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// A cell's text as the workbook's XML must hold it, whole: a character XML
+// cannot carry (NUL and the other control characters but tab and line
+// feed, U+FFFE, U+FFFF) is written "_xHHHH_", and an underscore that would
+// start such a sequence is itself escaped ("_x005F_"), so that "_x0041_"
+// stays those seven characters instead of being read as "A". The text goes
+// on as UTF-8 bytes with no NUL in them.
+QByteArray CellXmlText(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF) {
+            escaped += QString::asprintf("_x%04X_", unsigned(u));
+            continue;
+        }
+        if (c == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x' && IsHexDigit(text.at(i + 2)) &&
+            IsHexDigit(text.at(i + 3)) && IsHexDigit(text.at(i + 4)) && IsHexDigit(text.at(i + 5)) &&
+            text.at(i + 6) == u'_') {
+            escaped += QStringLiteral("_x005F_");
+            continue;
+        }
+        escaped += c;
+    }
+    return escaped.toUtf8();
+}
+
 // The workbook of one sheet: row 0 the list's headings, then its rows;
 // every non-empty text a string cell. It is built beside nothing, then
 // written over file whole; on failure *error says why and file is as it was.
@@ -234,7 +267,7 @@ bool WriteListWorkbook(CListCtrl& list, const QString& table, const QString& fil
     lxw_error result = sheet != nullptr ? LXW_NO_ERROR : LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED;
     auto put = [&](int row, int col, const QString& text) {
         if (result == LXW_NO_ERROR && !text.isEmpty())
-            result = worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), nullptr);
+            result = worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), CellXmlText(text).constData(), nullptr);
     };
     const CHeaderCtrl* header = list.GetHeaderCtrl();
     const int columns = header->GetItemCount();

@@ -242,6 +242,8 @@ int CNumEdit::GetDelayValue()
     case CNumEditValue::TYPE_DELAY_MS_60:
     case CNumEditValue::TYPE_DELAY_CM:
     case CNumEditValue::TYPE_DELAY_INCH:
+        if (RestoreTextNamingNoValue())
+            break;
         if (m_value.Commit(text())) {
             RefreshText();
             NotifyParent();
@@ -325,9 +327,20 @@ void CNumEdit::OnSetFocus()
     }
 }
 
+bool CNumEdit::RestoreTextNamingNoValue()
+{
+    if (!m_value.IsTyped() || m_value.NamesValue(text()))
+        return false;
+    // Typed text with no number changes nothing: the field shows its value
+    // again, and the parent hears of nothing.
+    m_value.SetTyped(false);
+    RefreshText();
+    return true;
+}
+
 void CNumEdit::OnKillFocus()
 {
-    const bool committed = m_value.Commit(text());
+    const bool committed = !RestoreTextNamingNoValue() && m_value.Commit(text());
     if (committed)
         RefreshText();
     if (m_pStepButton)

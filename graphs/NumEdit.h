@@ -122,6 +122,9 @@ protected:
 private:
     void OnSetFocus();
     void OnKillFocus();
+    // Typed text that names no value: the count is shown again and the
+    // typed-text flag cleared. True when it was so.
+    bool RestoreTextNamingNoValue();
     // event is null for a posted press.
     void OnLButtonDown(QMouseEvent* event, const QPoint& point);
     void SetShownText(const QString& text);

@@ -70,6 +70,23 @@ bool IsOffText(const QString& text)
 {
     return text == kOffEnglish || text == kOffChinese;
 }
+
+// The types that read the off text as a level.
+bool IsLevelType(int type)
+{
+    switch (type) {
+    case CNumEditValue::TYPE_GAIN:
+    case CNumEditValue::TYPE_LEVEL_DB:
+    case CNumEditValue::TYPE_LEVEL_DBU:
+    case CNumEditValue::TYPE_LEVEL_OFF_BOTTOM:
+    case CNumEditValue::TYPE_LEVEL_WHOLE:
+    case CNumEditValue::TYPE_LEVEL_OFF_TOP:
+    case CNumEditValue::TYPE_VOLTAGE:
+        return true;
+    default:
+        return false;
+    }
+}
 }  // namespace
 
 // ---- Reading and rounding ----------------------------------------------------
@@ -133,6 +150,18 @@ double CNumEditValue::ReadNumber(const QString& text)
     }
     value = std::min(value, kMagnitudeLimit);
     return negative ? -value : value;
+}
+
+bool CNumEditValue::HoldsNumber(const QString& text)
+{
+    bool negative = false;
+    const int i = NumberStart(text, &negative);
+    return IsDigit(text, i) || (i < text.size() && text.at(i) == u'.' && IsDigit(text, i + 1));
+}
+
+bool CNumEditValue::NamesValue(const QString& text) const
+{
+    return HoldsNumber(text) || (IsOffText(text) && IsLevelType(m_nType));
 }
 
 int CNumEditValue::ReadInteger(const QString& text)
@@ -465,6 +494,9 @@ bool CNumEditValue::DelayOfDistance(double x, bool clampOutside, int* count) con
 
 bool CNumEditValue::Commit(const QString& text)
 {
+    // Letters, blanks, a lone sign or point: no value, and nothing changes.
+    if (!NamesValue(text))
+        return false;
     const bool typed = m_bTyped;
     const double x = ReadNumber(text);
     switch (m_nType) {
@@ -592,6 +624,8 @@ bool CNumEditValue::Commit(const QString& text)
 
 void CNumEditValue::Parse(const QString& text)
 {
+    if (!NamesValue(text))
+        return;
     const double x = ReadNumber(text);
     switch (m_nType) {
     case TYPE_DELAY_MS:

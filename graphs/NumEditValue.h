@@ -7,9 +7,11 @@
 //
 // Text is read as the user's number: leading blanks, a sign, digits, a point,
 // digits and an exponent, whatever the process locale says; reading stops at
-// the first character that cannot continue the number, and a text without a
-// leading number reads as 0. Magnitudes are capped at 1e9. Numbers are
-// written locale-free too.
+// the first character that cannot continue the number. A text without a
+// leading number (letters, blanks, a lone sign or point) names no value:
+// its commit and re-parse leave the count as it was (the level types still
+// read their off text). Magnitudes are capped at 1e9. Numbers are written
+// locale-free too.
 #include <QString>
 
 class CNumEditValue {
@@ -83,8 +85,12 @@ public:
     bool Format(QString* text);
     // The commit of text on a focus loss. True when the field must show the
     // count again and tell its parent (only ever with the typed-text flag
-    // set); some types store a count even when it is clear.
+    // set); some types store a count even when it is clear. Text that names
+    // no value changes nothing and returns false.
     bool Commit(const QString& text);
+    // False for text that holds no leading number and is not an off text
+    // this type reads: such text names no value.
+    bool NamesValue(const QString& text) const;
     // The silent re-parse of typed text; the text is not touched.
     void Parse(const QString& text);
 
@@ -94,6 +100,9 @@ public:
     static double RoundToDecimals(double x, int n);
     // The leading number of text (0 when there is none), magnitude <= 1e9.
     static double ReadNumber(const QString& text);
+    // True when text starts (after blanks and a sign) with a digit, or a
+    // point and a digit.
+    static bool HoldsNumber(const QString& text);
     // The leading integer of text (blanks, sign, digits), magnitude <= 1e9.
     static int ReadInteger(const QString& text);
     // trunc(v), except that a v within 1e-9 (relative) below a whole

@@ -4,11 +4,16 @@
 #include <QLockFile>
 
 #include "platform/core/AppSettings.h"
+#include "platform/core/DeadLockFile.h"
 #include "platform/core/SettingsNames.h"
 
 namespace {
 const QString& CLAIM_GROUP = SETTINGS_USB;
 const QString CLAIM_DATA = QStringLiteral("0");
+const QString LOCK_PREFIX = QStringLiteral("usb-");
+const QString LOCK_SUFFIX = QStringLiteral(".lock");
+// QLockFile's own lock around the removal of a stale lock.
+const QString REMOVAL_LOCK_SUFFIX = QStringLiteral(".rmlock");
 
 // A lock file of the path, that only a dead owner's lock counts as stale
 // for (never its age).
@@ -17,6 +22,14 @@ std::unique_ptr<QLockFile> MakeLock(const QString& path)
     auto lock = std::make_unique<QLockFile>(CUsbClaims::LockFilePath(path));
     lock->setStaleLockTime(0);
     return lock;
+}
+
+// A lock (and QLockFile's removal lock beside it) that a copy which died
+// left goes, once no live maker can still be writing it.
+void ClearDeadLocksOf(const QString& lockFile)
+{
+    ClearDeadLockFile(lockFile + REMOVAL_LOCK_SUFFIX);
+    ClearDeadLockFile(lockFile);
 }
 }  // namespace
 
@@ -69,7 +82,7 @@ QString CUsbClaims::DecodeName(const QString& name)
 
 QString CUsbClaims::LockFilePath(const QString& path)
 {
-    return CAppSettings::Folder() + QStringLiteral("/usb-") + EncodePath(path) + QStringLiteral(".lock");
+    return CAppSettings::Folder() + QLatin1Char('/') + LOCK_PREFIX + EncodePath(path) + LOCK_SUFFIX;
 }
 
 void CUsbClaims::CreateUsbInUseKey()
@@ -87,6 +100,7 @@ bool CUsbClaims::IsUsbPathFree(const QString& path)
     if (Holds(path))
         return false;
     QDir().mkpath(CAppSettings::Folder());
+    ClearDeadLocksOf(LockFilePath(path));
     std::unique_ptr<QLockFile> probe = MakeLock(path);
     if (!probe->tryLock(0) && probe->error() == QLockFile::LockFailedError)
         return false;
@@ -103,6 +117,7 @@ bool CUsbClaims::Claim(const QString& path)
     if (Holds(path))
         return true;
     QDir().mkpath(CAppSettings::Folder());
+    ClearDeadLocksOf(LockFilePath(path));
     std::unique_ptr<QLockFile> lock = MakeLock(path);
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError)
@@ -131,4 +146,10 @@ void CUsbClaims::Release(const QString& path)
 void CUsbClaims::ResetUsbInUseKey()
 {
     CAppSettings::ClearGroup(CLAIM_GROUP);
+    const QDir folder(CAppSettings::Folder());
+    const QStringList locks = folder.entryList({LOCK_PREFIX + QLatin1Char('*') + LOCK_SUFFIX,
+                                                LOCK_PREFIX + QLatin1Char('*') + LOCK_SUFFIX + REMOVAL_LOCK_SUFFIX},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : locks)
+        ClearDeadLockFile(folder.filePath(name));
 }

@@ -6,7 +6,9 @@
 // "USB" (data "0"; '%', '/' and '\' of the path percent-encoded in the name)
 // and a lock file beside the settings file, one per path. The lock decides:
 // a path is claimed while a live copy of the program (this one included)
-// holds its lock. A lock whose owner died is stale and taken over; a value
+// holds its lock. A lock whose owner cannot be shown alive (an empty or
+// unreadable file, or a process that is gone: a copy killed while it
+// claimed) is free once a second has passed and is taken over; a value
 // whose lock nobody holds was left by a copy that died and is removed where
 // it is met. The settings may fail (they count as free); the lock still
 // decides.
@@ -39,8 +41,9 @@ public:
     // Removes the path's value and lets go of its lock when this object
     // holds it (another copy's lock is never touched).
     void Release(const QString& path);
-    // Empties the claim group. Locks stay as they are: a live copy's claim
-    // still counts.
+    // Empties the claim group and removes the lock files that copies which
+    // died left. A live copy's lock (this one's too) stays: its claim still
+    // counts.
     void ResetUsbInUseKey();
     bool Holds(const QString& path) const;
 

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "platform/core/DeadLockFile.h"
+
 namespace {
 // The value that keeps an empty group in the file. A name that ordinary
 // values never take: callers' names are texts or encoded paths.
@@ -30,6 +32,11 @@ QString FolderLocked()
 template <class F>
 bool WithSettings(bool write, F f)
 {
+    // QSettings waits for its lock file until the lock is 30 s old when
+    // nothing shows its owner dead: a copy killed as it made the lock would
+    // hold every copy's settings up that long. Such a lock goes after a
+    // second; the wait for it holds no mutex.
+    WaitOutDeadLockFile(CAppSettings::FilePath() + QStringLiteral(".lock"));
     std::lock_guard<std::mutex> lock(g_settingsMutex);
     const QString folder = FolderLocked();
     if (write && !QDir().mkpath(folder))

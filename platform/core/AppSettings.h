@@ -13,7 +13,8 @@
 // callers that store arbitrary text as a name encode those first.
 //
 // Any thread; calls are serialised within the process. A failed read gives
-// the fallback, a failed write returns false.
+// the fallback, a failed write returns false. A lock beside the file that a
+// copy killed while writing left holds no call up for more than a second.
 #include <QString>
 #include <QStringList>
 

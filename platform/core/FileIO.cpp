@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,14 +71,63 @@ bool WriteAllBytes(int fd, const char* data, qint64 size)
     return true;
 }
 
-// "target.XXXXXX" with six random letters and digits.
+constexpr int kTemporarySuffixLength = 6;
+
+// "target.XXXXXX" with six random letters and digits, at least one a digit:
+// a save knows its own temporaries by that, and a word such as "backup"
+// after the name is never taken for one.
 QByteArray TemporaryName(const QByteArray& target)
 {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = target + '.';
-    for (int i = 0; i < 6; ++i)
-        name += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
-    return name;
+    static const char kDigits[] = "0123456789";
+    QRandomGenerator* random = QRandomGenerator::global();
+    QByteArray suffix;
+    for (int i = 0; i < kTemporarySuffixLength; ++i)
+        suffix += kChars[random->bounded(int(sizeof kChars - 1))];
+    suffix[random->bounded(kTemporarySuffixLength)] = kDigits[random->bounded(int(sizeof kDigits - 1))];
+    return target + '.' + suffix;
+}
+
+// True when name is the file name of a temporary of the target's file name.
+bool IsTemporaryName(const char* name, const QByteArray& targetName)
+{
+    const size_t length = std::strlen(name);
+    if (length != size_t(targetName.size()) + 1 + kTemporarySuffixLength ||
+        std::memcmp(name, targetName.constData(), size_t(targetName.size())) != 0 || name[targetName.size()] != '.')
+        return false;
+    bool digit = false;
+    for (const char* c = name + targetName.size() + 1; *c != '\0'; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c)) || static_cast<unsigned char>(*c) >= 0x80)
+            return false;
+        digit = digit || std::isdigit(static_cast<unsigned char>(*c));
+    }
+    return digit;
+}
+
+// Removes the temporaries that saves of the target killed before their
+// rename left in its folder. A save that runs holds the flock of its
+// temporary until its rename: that one stays.
+void RemoveLeftTemporaries(const QByteArray& folder, const QByteArray& targetName)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, targetName))
+            continue;
+        CFileDescriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st;
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat now;
+        if (::fstatat(dirFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+            now.st_ino == st.st_ino)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 constexpr int kNameAttempts = 100;
@@ -180,6 +233,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     struct stat existing;
     const bool replacing = ::stat(target.constData(), &existing) == 0;
+    RemoveLeftTemporaries(folder, QFile::encodeName(info.fileName()));
 
     // An unnamed file vanishes by itself if the process dies before it is
     // linked; a file system that refuses one gets a named temporary.
@@ -195,6 +249,10 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     CFileDescriptor fd(rawFd);
     if (fd.Get() < 0)
         return false;
+    // The temporary's flock, held through a second descriptor until the
+    // rename, tells other saves of the target that it is in use.
+    ::flock(fd.Get(), LOCK_EX | LOCK_NB);
+    CFileDescriptor inUse(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
 
     // A replaced file keeps its mode; a new one has the umask's.
     bool ok = !replacing || ::fchmod(fd.Get(), existing.st_mode & 07777) == 0;

@@ -21,6 +21,11 @@ FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& o
 // beside the target takes its place. A new file's mode is what the umask
 // makes of 0666 (the process umask is never touched); a replaced file keeps
 // its mode.
+//
+// A save killed between naming its temporary and the rename leaves it
+// beside the target ("<target>.XXXXXX": six letters and digits, at least
+// one a digit); the next save of the target removes such files, unless a
+// save still running holds them.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 // How WriteFileAtomically makes its temporary; tests force the named one to

@@ -3,12 +3,44 @@
 #include <utility>
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 
 namespace {
 FileDialogHook& FileDialogHookSlot()
 {
     static FileDialogHook hook;
     return hook;
+}
+
+// Icons and type names by what a file is and by its name alone. Qt's own
+// provider asks the MIME database, which reads each file's first bytes: in
+// /proc, /dev or beside a FIFO nobody writes that read never ends, and the
+// dialog (or its closing, which waits for its listing thread) hangs.
+class CNameOnlyIconProvider : public QFileIconProvider {
+public:
+    CNameOnlyIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileDialog::tr("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QFileDialog::tr("File") : suffix.toUpper();
+    }
+};
+
+QFileIconProvider* NameOnlyIconProvider()
+{
+    // Outlives every dialog: the dialogs do not own it.
+    static auto* provider = new CNameOnlyIconProvider;
+    return provider;
 }
 
 QFileDialog::FileMode FileModeOf(const FileDialogRequest& request)
@@ -39,6 +71,11 @@ QStringList FileDialogResult::LocalFiles() const
 
 void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 {
+    // The program's own dialog, which lists a folder without reading any of
+    // its files (a desktop's dialog may read them to guess their types).
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(NameOnlyIconProvider());
     dialog.setFileMode(FileModeOf(request));
     dialog.setAcceptMode(request.mode == FileDialogRequest::SAVE ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (request.mode == FileDialogRequest::FOLDER)

@@ -6,8 +6,10 @@
 // through here, so that tests answer in place of the user: they install a
 // hook that receives the request and returns a result, and no dialog opens.
 //
-// Without a hook a QFileDialog is shown (the desktop's own dialog where Qt
-// has one). UI thread only.
+// Without a hook Qt's own QFileDialog is shown. It lists a folder without
+// reading any file in it (no type is guessed from contents), so a folder
+// such as /proc or /dev, or one with a FIFO nobody writes, never holds the
+// UI thread. UI thread only.
 #include <functional>
 
 #include <QList>

@@ -345,6 +345,52 @@ TEST_F(DataViewDlgTest, TheExportWritesEveryCellAsText)
     }
 }
 
+// A cell's text as a spreadsheet program reads it from the workbook's XML:
+// "_xHHHH_" is the character HHHH.
+QString AsSpreadsheetReadsIt(const QString& xmlText)
+{
+    QString text;
+    for (qsizetype i = 0; i < xmlText.size(); ++i) {
+        bool hex = false;
+        const uint code = xmlText.mid(i + 2, 4).toUInt(&hex, 16);
+        if (xmlText.at(i) == u'_' && i + 6 < xmlText.size() && xmlText.at(i + 1) == u'x' && hex &&
+            xmlText.at(i + 6) == u'_') {
+            text += QChar(char16_t(code));
+            i += 6;
+        } else {
+            text += xmlText.at(i);
+        }
+    }
+    return text;
+}
+
+// Texts are written whole (a NUL cut them) and escaped as the format needs
+// (a literal "_x0041_" was read as "A").
+TEST_F(DataViewDlgTest, EveryCellTextReadsBackWholeAndAsItWas)
+{
+    const QString texts[] = {
+        QString::fromUtf8("a\0b", 3), QStringLiteral("_x0041_"),        QStringLiteral("x_x00e9_y__x0042__"),
+        QStringLiteral("_X0041_"),     QStringLiteral("_x004_ _x00G1_"), QStringLiteral("cr\rlf\nend\ttab"),
+        QStringLiteral("ctl\x01\x1f"), QString(QChar(0xFFFE)) + QStringLiteral("uFFFE"), QStringLiteral("_x005F_"),
+        QStringLiteral("参数 _x0041_"),
+    };
+    const auto dialog = OpenTable();
+    CListCtrl& list = *dialog->m_list;
+    for (int k = 0; k < int(std::size(texts)); ++k)
+        list.SetItemText(k, 1, texts[k]);
+    m_strExportTo = Path("TOVIK.xlsx");
+    CMessageBoxSpy spy;
+    dialog->OnExportExcel();
+    EXPECT_TRUE(spy.shown.empty());
+    const Workbook book = ReadWorkbook(m_strExportTo);
+    for (int k = 0; k < int(std::size(texts)); ++k) {
+        SCOPED_TRACE(k);
+        const auto cell = book.cells.find(CellName(k + 1, 1));
+        ASSERT_NE(cell, book.cells.end());
+        EXPECT_EQ(AsSpreadsheetReadsIt(cell->second), texts[k]) << cell->second.toStdString();
+    }
+}
+
 TEST_F(DataViewDlgTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
 {
     m_strExportTo = Path("TOVIK.xlsx");

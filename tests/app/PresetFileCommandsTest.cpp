@@ -37,9 +37,12 @@ TEST_F(PresetFileCommandsTest, ASaveGetsTheKindsExtensionAndAsksBeforeReplacingT
     };
     const Case cases[] = {
         {"room", "room.kvas", "room"},
-        {"room.txt", "room.txt.kvas", "room.txt"},
+        // The preset takes the chosen file's name without its extension,
+        // whatever extension the written file gets.
+        {"room.txt", "room.txt.kvas", "room"},
         {"room.kvas", "room.kvas", "room"},
-        {"room.KVAS", "room.KVAS.kvas", "room.KVAS"},
+        {"room.KVAS", "room.KVAS.kvas", "room"},
+        {"my.room.txt", "my.room.txt.kvas", "my.room"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -65,7 +68,7 @@ TEST_F(PresetFileCommandsTest, ASaveGetsTheKindsExtensionAndAsksBeforeReplacingT
         EXPECT_EQ(spy.shown[0].type, unsigned(MB_YESNO));
         EXPECT_TRUE(spy.shown[0].text.contains(QStringLiteral("room.txt.kvas")));
         EXPECT_EQ(ReadAll(final) == QByteArray("old"), answer == IDNO);
-        EXPECT_EQ(View()->m_editPresetName.text(), answer == IDNO ? QStringLiteral("before") : QStringLiteral("room.txt"));
+        EXPECT_EQ(View()->m_editPresetName.text(), answer == IDNO ? QStringLiteral("before") : QStringLiteral("room"));
     }
 }
 
@@ -81,8 +84,12 @@ TEST_F(PresetFileCommandsTest, EachKindStartsInItsRememberedFolderAndRemembersTh
     const Case cases[] = {
         {"save preset", [](CBrelinView& v) { v.SavePresetFile(); }, SETTINGS_FILE_PATH, "a.kvas", FileDialogRequest::SAVE},
         {"read preset", [](CBrelinView& v) { v.ReadPresetFile(); }, SETTINGS_FILE_PATH, "a.kvas", FileDialogRequest::OPEN},
-        {"choose all", [](CBrelinView& v) { v.ChooseAllPresetsFile(); }, SETTINGS_ALL_FILE_PATH, "a.kvaa",
-         FileDialogRequest::SAVE},
+        {"choose all and save",
+         [](CBrelinView& v) {
+             v.ChooseAllPresetsFile();
+             v.SaveAllPresetsFile();
+         },
+         SETTINGS_ALL_FILE_PATH, "a.kvaa", FileDialogRequest::SAVE},
         {"read all", [](CBrelinView& v) { v.ReadAllPresetsFile(); }, SETTINGS_ALL_FILE_PATH, "a.kvaa",
          FileDialogRequest::OPEN},
         {"save map", [](CBrelinView& v) { v.SaveOutputMap(); }, SETTINGS_MAP_PATH, "a.qzvc", FileDialogRequest::SAVE},
@@ -92,6 +99,10 @@ TEST_F(PresetFileCommandsTest, EachKindStartsInItsRememberedFolderAndRemembersTh
     const QString chosen = FilePath(QStringLiteral("chosen"));
     ASSERT_TRUE(QDir().mkpath(start));
     ASSERT_TRUE(QDir().mkpath(chosen));
+    // The reads succeed: the folder is remembered once they have.
+    ASSERT_EQ(Doc().SaveFile(PresetFileKind::Preset, QDir(chosen).filePath(QStringLiteral("a.kvas"))), 1);
+    ASSERT_EQ(Doc().SaveFile(PresetFileKind::AllPresets, QDir(chosen).filePath(QStringLiteral("a.kvaa"))), 1);
+    ASSERT_EQ(Doc().SaveFile(PresetFileKind::OutputMap, QDir(chosen).filePath(QStringLiteral("a.qzvc"))), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CAppSettings::PutString(SETTINGS_PC_FILE, c.setting, start);
@@ -111,6 +122,54 @@ TEST_F(PresetFileCommandsTest, EachKindStartsInItsRememberedFolderAndRemembersTh
     EXPECT_EQ(View()->SaveOutputMap(), 0);
     ASSERT_EQ(m_requests.size(), 1u);
     EXPECT_NE(m_requests[0].directory, FilePath(QStringLiteral("gone")));
+}
+
+// A load or save that fails leaves the remembered folder as it was: a
+// save into /proc fails, and the next dialog must not open there.
+TEST_F(PresetFileCommandsTest, AFolderIsRememberedOnlyAfterItsLoadOrSaveSucceeded)
+{
+    const QString start = FilePath(QStringLiteral("start"));
+    const QString other = FilePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(start));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString junk = QDir(other).filePath(QStringLiteral("junk.kvas"));
+    WriteAll(junk, QByteArray("not a preset"));
+    WriteAll(QDir(other).filePath(QStringLiteral("junk.kvaa")), QByteArray("not presets"));
+    WriteAll(QDir(other).filePath(QStringLiteral("junk.qzvc")), QByteArray("not a map"));
+    struct Case {
+        const char* name;
+        std::function<int(CBrelinView&)> run;
+        const QString& setting;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"save preset into /proc", [](CBrelinView& v) { return v.SavePresetFile(); }, SETTINGS_FILE_PATH,
+         QStringLiteral("/proc/version.kvas")},
+        {"read junk preset", [](CBrelinView& v) { return v.ReadPresetFile(); }, SETTINGS_FILE_PATH, junk},
+        {"save all into /proc",
+         [](CBrelinView& v) { return v.ChooseAllPresetsFile() == 1 ? v.SaveAllPresetsFile() : 0; },
+         SETTINGS_ALL_FILE_PATH, QStringLiteral("/proc/version.kvaa")},
+        {"read junk presets", [](CBrelinView& v) { return v.ReadAllPresetsFile(); }, SETTINGS_ALL_FILE_PATH,
+         QDir(other).filePath(QStringLiteral("junk.kvaa"))},
+        {"save map into /proc", [](CBrelinView& v) { return v.SaveOutputMap(); }, SETTINGS_MAP_PATH,
+         QStringLiteral("/proc/version.qzvc")},
+        {"read junk map", [](CBrelinView& v) { return v.ReadOutputMap(); }, SETTINGS_MAP_PATH,
+         QDir(other).filePath(QStringLiteral("junk.qzvc"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAppSettings::PutString(SETTINGS_PC_FILE, c.setting, start);
+        m_boxes.shown.clear();
+        AnswerFileDialog(c.answer);
+        EXPECT_EQ(c.run(*View()), 0);
+        EXPECT_EQ(m_boxes.shown.size(), 1u);
+        EXPECT_EQ(CAppSettings::GetString(SETTINGS_PC_FILE, c.setting), start);
+        m_requests.clear();
+        AnswerFileDialog(QString());
+        c.run(*View());
+        ASSERT_FALSE(m_requests.empty());
+        EXPECT_EQ(m_requests[0].directory, start);
+    }
 }
 
 TEST_F(PresetFileCommandsTest, ARefusedFileChangesAndQueuesNothingAndSaysWhyInTheUsersLanguage)

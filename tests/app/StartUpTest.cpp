@@ -4,13 +4,21 @@
 // boxes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QDir>
+#include <QSysInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -290,6 +298,45 @@ TEST_F(StartUpTest, ASecondStartInOneProcessWorks)
     // The link-group tables start empty again.
     EXPECT_EQ(g_abLinkGroupUsed[3], 0);
     (void)first;
+}
+
+// A copy killed while it wrote the settings left their lock beside the
+// file, empty or naming a process that is gone: the next start is not held
+// up by it. The bound only catches the half-minute wait such a lock made.
+TEST_F(StartUpTest, ALockThatADeadCopyLeftBesideTheSettingsHoldsNoStartUp)
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    for (const QByteArray& contents :
+         {QByteArray(), QByteArray::number(gone) + "\norvane-editor\n" + QSysInfo::machineHostName().toUtf8() + "\n"}) {
+        SCOPED_TRACE(contents.isEmpty() ? "empty" : "a process that is gone");
+        UseNewSettings();
+        ASSERT_TRUE(CAppSettings::PutString(SETTINGS_NETWORK, SETTINGS_DEVICE_IP, QStringLiteral("127.0.0.1")));
+        const QString lockFile = CAppSettings::FilePath() + QStringLiteral(".lock");
+        {
+            QFile lock(lockFile);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            ASSERT_EQ(lock.write(contents), contents.size());
+        }
+        // Older than a live maker ever leaves its lock empty.
+        const QDateTime past = QDateTime::currentDateTime().addSecs(-2);
+        {
+            QFile lock(lockFile);
+            ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(lock.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(StartApp());
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_FALSE(QFileInfo::exists(lockFile));
+        EXPECT_TRUE(CAppSettings::GroupExists(SETTINGS_USB));
+        EXPECT_TRUE(CAppSettings::PutString(SETTINGS_LINE_SET, SETTINGS_LINE_SET, QStringLiteral("1")));
+        EndApp();
+    }
 }
 
 TEST(LinkGroupTablesTest, TheFirstFreeGroupAndZeroWhenAllAreUsed)

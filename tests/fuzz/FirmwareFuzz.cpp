@@ -4,6 +4,7 @@
 // goes out whole and in order in well-formed frames, ending with the MCU
 // checksum; a refused one leaves nothing to send but the sync pattern.
 // Neither touches the live data.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -125,9 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzCheck(dsp.size() >= expected.dsp.size() && dsp.size() < expected.dsp.size() + DSP_CHUNK_SIZE,
                   "the DSP image goes out whole");
         FuzzCheck(std::equal(expected.dsp.begin(), expected.dsp.end(), dsp.begin()), "the DSP image goes out as it is");
+        // An MCU image always ends with a data chunk, even one with no data
+        // bytes after its start bytes: that chunk is then all 0xFF.
         Bytes padded = expected.mcu;
-        if (padded.size() > MCU_START_SIZE)
-            padded.resize(MCU_START_SIZE + (padded.size() - MCU_START_SIZE + MCU_CHUNK_SIZE - 1) / MCU_CHUNK_SIZE * MCU_CHUNK_SIZE, 0xFF);
+        if (padded.size() >= MCU_START_SIZE) {
+            const size_t chunks = std::max<size_t>(1, (padded.size() - MCU_START_SIZE + MCU_CHUNK_SIZE - 1) / MCU_CHUNK_SIZE);
+            padded.resize(MCU_START_SIZE + chunks * MCU_CHUNK_SIZE, 0xFF);
+        }
         FuzzCheck(mcu == padded, "the MCU image goes out whole, filled with 0xFF");
         BYTE sum = MCU_CHECKSUM_SEED;
         for (size_t k = MCU_START_SIZE; k < expected.mcu.size(); ++k)

@@ -1,8 +1,9 @@
 // The reply parser: device bytes as the USB reports, the network chunks or
 // the serial line deliver them, with a queue that may hold commands, one of
 // them in flight. Whatever the bytes, a reply stores only inside the block
-// (or the system item) that a frame header in the input names, never beyond
-// the bounds of what it stores, and the lock state never changes.
+// (or the system item) that a frame header in the input (after the run of
+// 0x82 bytes the last input ended with) names, never beyond the bounds of
+// what it stores, and the lock state never changes.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -29,11 +30,15 @@ struct NamedTarget {
 };
 
 // Every place in the stream where a frame can start names a target; the
-// parser can store for no other.
-std::vector<NamedTarget> NamedTargets(const BYTE* stream, size_t size)
+// parser can store for no other. A run of 0x82 bytes that the hunter took
+// in before (the end of the last input: a reset keeps it, as a preamble
+// split over deliveries) comes first.
+std::vector<NamedTarget> NamedTargets(int carriedPreamble, const BYTE* input, size_t size)
 {
+    std::vector<BYTE> stream(size_t(carriedPreamble), BYTE(0x82));
+    stream.insert(stream.end(), input, input + size);
     std::vector<NamedTarget> named;
-    for (size_t i = 0; i + 9 < size; ++i) {
+    for (size_t i = 0; i + 9 < stream.size(); ++i) {
         if (stream[i] == 0x82 && stream[i + 1] == 0x82 && stream[i + 2] == 0x82 && stream[i + 3] == 0xEE)
             named.push_back({stream[i + 6], stream[i + 7], stream[i + 8]});
     }
@@ -147,11 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const BYTE* stream = data + 2;
     const size_t length = size - 2;
+    const int carriedPreamble = command->Collector().PreambleCount();
     const CLiveSnapshot before;
     Deliver(*command, mode & 3, stream, length);
     const CLiveSnapshot after;
 
-    const std::vector<NamedTarget> named = NamedTargets(stream, length);
+    const std::vector<NamedTarget> named = NamedTargets(carriedPreamble, stream, length);
     for (int k = 0; k <= MACHINE_PRESET_COUNT; ++k) {
         const BYTE* was = before.Image(k).bytes;
         const BYTE* now = after.Image(k).bytes;

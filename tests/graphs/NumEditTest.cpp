@@ -175,6 +175,28 @@ TEST_F(NumEditTest, TypedVolumeCommitsOnceWhenTheFocusLeaves)
     EXPECT_FALSE(field->IsModified());
 }
 
+// Letters typed over a level: leaving the field shows the level again and
+// tells the page nothing, so nothing reaches the device; the page's read
+// gives the level as it was.
+TEST_F(NumEditTest, TypedTextWithNoNumberShowsTheOldValueAndTellsNobody)
+{
+    for (const char* typed : {"abc", " ", "-", "."}) {
+        SCOPED_TRACE(typed);
+        MasterVolume(field, 57);
+        ShowActive();
+        ASSERT_EQ(field->text(), QStringLiteral("-3dB"));
+        Focus(field);
+        TypeText(*field, QString::fromLatin1(typed));
+        EXPECT_TRUE(field->IsModified());
+        Focus(elsewhere);
+        EXPECT_EQ(field->text(), QStringLiteral("-3dB"));
+        EXPECT_EQ(field->Value().Count(), 57);
+        EXPECT_TRUE(Commands().empty());
+        EXPECT_FALSE(field->IsModified());
+        EXPECT_EQ(field->GetValue(), 57);
+    }
+}
+
 TEST_F(NumEditTest, AFlagStillSetCommitsAgainWithoutTyping)
 {
     MasterVolume(field, 30);

@@ -274,11 +274,11 @@ TEST(NumEditValueTest, CommitAndReparseOfTypedText)
         {{18, "", 0, 0, 0, 400000}, 5, "2.387", 100, 100},
         {{3, "", 0.5, 0, 0, 200}, 5, "25", 150, 150},
         {{3, "", 0.5, 0, 0, 200}, 5, "99", 200, 5},
-        // Integers: "1e3" is 1, text without a number is 0, pulled into
-        // the range.
+        // Integers: "1e3" is 1, pulled into the range; text without a
+        // number changes nothing.
         {{4, "", 0, 0, 20, 20000}, 50, "1e3", 20, 50},
         {{4, "", 0, 0, 0, 20000}, 50, "1e3", 1, 1},
-        {{4, "", 0, 0, 20, 20000}, 50, "abc", 20, 50},
+        {{4, "", 0, 0, 20, 20000}, 50, "abc", 50, 50},
         {{4, "", 0, 0, 20, 20000}, 50, "99999999999999", 20000, 50},
         {{4, "", 0, 0, 20, 20000}, 50, "OFF", 50, 50},
         {{8, "", 0, 0, 20, 20000}, 50, "1000Hz", 1000, 1000},
@@ -342,6 +342,47 @@ TEST(NumEditValueTest, CommitAndReparseOfTypedText)
         CNumEditValue parsed = Make(c.setup, c.before);
         parsed.Parse(text);
         EXPECT_EQ(parsed.Count(), c.parsed) << "re-parse type " << c.setup.type << " of " << c.text;
+    }
+}
+
+// Letters in a level field committed 0.0 dB (louder than the -3 dB before)
+// and the same in every numeric field: text that holds no number names no
+// value, so neither the commit nor the re-parse changes the count, and the
+// commit asks for no notice. A leading number still reads.
+TEST(NumEditValueTest, TextWithNoNumberChangesNoType)
+{
+    const FieldSetup fields[] = {
+        kOutputLevel, kDelayMs, kDelayCm, kDelayInch, kBandGain, kBandQ, kMasterVolume, kNoiseGate, kThreshold,
+        kAttack,      {3, "", 0.5, 0, 0, 200},   {4, "", 0, 0, 0, 20000},  {6, "ms", 0, 0, 0, 5000},
+        {7, "", 0.01, 0, 0, 295},                {8, "", 0, 0, 20, 20000}, {9, "", 0, 0, 20, 20000},
+        {13, "", 0.5, 0, 0, 100},                {14, "", 0, 0, 0, 1000},  {15, "", 0, 0, 0, 10},
+        {16, "", 0, 0, 0, 400000},               {17, "", 0, 0, 0, 400000}, {18, "", 0, 0, 0, 400000},
+        {19, "", 0, 0, 0, 2880},                 {20, "", 0.5, 0, 0, 100}, {21, "", 0, 0, 0, 100},
+        {22, "", 0, 0, 0, 10},                   {26, "", 1, 5, 0, 10},    {27, "", 0.5, 0, 0, 100},
+        {28, "", 0, 0, 20, 1000},                {29, "", 0, 0, 5000, 20000}, {30, "", 0.1, 30, 0, 420},
+        {32, "", 1, 12, 0, 24},                  {33, "", 1, 0, 0, 100},   {34, "", 0, 0, 20, 200},
+    };
+    const char* texts[] = {"abc", "", "   ", "-", "+", ".", "-.", "e5", "dB", "x12", "OFFx"};
+    for (const FieldSetup& f : fields) {
+        const int before = f.min + (f.max - f.min) / 3;
+        for (const char* t : texts) {
+            const QString text = QString::fromUtf8(t);
+            CNumEditValue committed = Make(f, before);
+            committed.SetTyped(true);
+            EXPECT_FALSE(committed.Commit(text)) << "type " << f.type << " \"" << t << "\"";
+            EXPECT_EQ(committed.Count(), before) << "commit type " << f.type << " \"" << t << "\"";
+            CNumEditValue untyped = Make(f, before);
+            EXPECT_FALSE(untyped.Commit(text));
+            EXPECT_EQ(untyped.Count(), before) << "untyped commit type " << f.type << " \"" << t << "\"";
+            CNumEditValue parsed = Make(f, before);
+            parsed.Parse(text);
+            EXPECT_EQ(parsed.Count(), before) << "re-parse type " << f.type << " \"" << t << "\"";
+        }
+        // A leading number followed by other characters still reads.
+        CNumEditValue value = Make(f, before);
+        value.SetTyped(true);
+        EXPECT_TRUE(value.Commit(QStringLiteral("1x"))) << f.type;
+        EXPECT_TRUE(value.NamesValue(QStringLiteral(" -.5abc"))) << f.type;
     }
 }
 

@@ -1,17 +1,27 @@
 // The claim list of USB devices: two copies of the program (claim objects in
 // one process, and a helper process that claims and then lives or is
-// killed), the names of odd paths, and a reset that keeps a live claim.
+// killed), the names of odd paths, a reset that keeps a live claim, and the
+// locks that copies killed while claiming leave.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <memory>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "link/UsbClaims.h"
 #include "platform/core/AppSettings.h"
@@ -21,6 +31,43 @@ namespace {
 const QString USB_GROUP = QStringLiteral("USB");
 const char HELPER_FOLDER_VAR[] = "ORVANE_CLAIM_HELPER_FOLDER";
 const char HELPER_PATH_VAR[] = "ORVANE_CLAIM_HELPER_PATH";
+// Paths separated by '|' that the looping helper claims and releases.
+const char HELPER_PATHS_VAR[] = "ORVANE_CLAIM_HELPER_PATHS";
+
+// Sets a file's times seconds into the past.
+bool AgeFile(const QString& file, int seconds)
+{
+    timeval times[2];
+    gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    return utimes(QFile::encodeName(file).constData(), times) == 0;
+}
+
+bool WriteFile(const QString& file, const QByteArray& bytes)
+{
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
+// The id of a process that has ended.
+qint64 DeadProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// A lock file as QLockFile writes it, naming pid of this program on this
+// host.
+QByteArray LockNaming(qint64 pid)
+{
+    return QByteArray::number(pid) + '\n' + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() +
+           '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+}
 
 class UsbClaims : public ::testing::Test {
 protected:
@@ -40,12 +87,25 @@ protected:
         env.insert(QString::fromLatin1(HELPER_PATH_VAR), path);
         helper.setProcessEnvironment(env);
         helper.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=UsbClaimsHelper.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+                     {QStringLiteral("--gtest_filter=UsbClaimsHelper.DISABLED_ClaimAndWait"),
+                      QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(helper.waitForStarted(30000));
         QByteArray out;
         while (!out.contains("claimed") && helper.waitForReadyRead(60000))
             out += helper.readAllStandardOutput();
         ASSERT_TRUE(out.contains("claimed")) << out.constData();
+    }
+
+    // Copies of the program that claim and release paths without end.
+    void StartLoopingHelper(QProcess& helper, const QStringList& paths)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(HELPER_FOLDER_VAR), m_dir.path());
+        env.insert(QString::fromLatin1(HELPER_PATHS_VAR), paths.join(QLatin1Char('|')));
+        helper.setProcessEnvironment(env);
+        helper.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=UsbClaimsHelper.DISABLED_ClaimInALoop"),
+                      QStringLiteral("--gtest_also_run_disabled_tests")});
     }
 
     QTemporaryDir m_dir;
@@ -158,6 +218,131 @@ TEST_F(UsbClaims, ALiveCopysClaimHoldsHoweverOldItsLockIs)
     EXPECT_TRUE(CAppSettings::HasValue(USB_GROUP, CUsbClaims::EncodePath(path)));
     helper.kill();
     ASSERT_TRUE(helper.waitForFinished(30000));
+}
+
+TEST_F(UsbClaims, ALockWhoseOwnerCannotBeShownAliveIsFreeAfterASecond)
+{
+    struct Case {
+        const char* what;
+        QByteArray contents;
+        int ageSeconds;
+        bool free;
+    };
+    const Case cases[] = {
+        // A copy killed between making its lock and writing its id.
+        {"empty, a second old", QByteArray(), 2, true},
+        {"empty, just made", QByteArray(), 0, false},
+        {"unreadable", QByteArray("not a lock\n"), 2, true},
+        {"a process that is gone", LockNaming(DeadProcessId()), 0, true},
+        {"a process that runs, a day old", LockNaming(QCoreApplication::applicationPid()), 24 * 3600, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("/dev/hidraw%1").arg(20 + n++);
+        const QString lockFile = CUsbClaims::LockFilePath(path);
+        ASSERT_TRUE(WriteFile(lockFile, c.contents));
+        if (c.ageSeconds > 0) {
+            ASSERT_TRUE(AgeFile(lockFile, c.ageSeconds));
+        }
+        CUsbClaims claims;
+        EXPECT_EQ(claims.IsUsbPathFree(path), c.free);
+        EXPECT_EQ(claims.Claim(path), c.free);
+        EXPECT_EQ(claims.Holds(path), c.free);
+        // The old file is gone or kept, never taken over in place.
+        if (!c.free) {
+            EXPECT_EQ(QFile(lockFile).size(), c.contents.size());
+        }
+    }
+}
+
+TEST_F(UsbClaims, AResetRemovesTheLocksOfCopiesThatDied)
+{
+    const QString live = QStringLiteral("/dev/hidraw30");
+    const QString empty = QStringLiteral("/dev/hidraw31");
+    const QString dead = QStringLiteral("/dev/hidraw32");
+    CUsbClaims mine;
+    ASSERT_TRUE(mine.Claim(live));
+    ASSERT_TRUE(WriteFile(CUsbClaims::LockFilePath(empty), QByteArray()));
+    ASSERT_TRUE(AgeFile(CUsbClaims::LockFilePath(empty), 2));
+    ASSERT_TRUE(WriteFile(CUsbClaims::LockFilePath(dead), LockNaming(DeadProcessId())));
+    ASSERT_TRUE(AgeFile(CUsbClaims::LockFilePath(dead), 2));
+    const QString unrelated = QDir(m_dir.path()).filePath(QStringLiteral("other.lock"));
+    ASSERT_TRUE(WriteFile(unrelated, QByteArray()));
+    ASSERT_TRUE(AgeFile(unrelated, 2));
+
+    CUsbClaims other;
+    other.ResetUsbInUseKey();
+    EXPECT_FALSE(QFileInfo::exists(CUsbClaims::LockFilePath(empty)));
+    EXPECT_FALSE(QFileInfo::exists(CUsbClaims::LockFilePath(dead)));
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
+    EXPECT_TRUE(QFileInfo::exists(CUsbClaims::LockFilePath(live)));
+    EXPECT_FALSE(other.IsUsbPathFree(live));
+    EXPECT_TRUE(mine.Holds(live));
+}
+
+// Twelve copies claim and release the same few paths and are killed at
+// random moments, all at once. Once the grace of a second has passed (the
+// locks are made older here instead of waiting), every path is free.
+TEST_F(UsbClaims, CopiesKilledWhileClaimingLeaveNoPathBlocked)
+{
+    const QStringList paths = {QStringLiteral("/dev/hidraw40"), QStringLiteral("/dev/hidraw41"),
+                               QStringLiteral("/dev/hidraw42")};
+    std::mt19937 random(20261211);
+    const int kTrials = 6;
+    const int kCopies = 12;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE(trial);
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (int k = 0; k < kCopies; ++k) {
+            copies.push_back(std::make_unique<QProcess>());
+            StartLoopingHelper(*copies.back(), paths);
+        }
+        for (auto& copy : copies) {
+            ASSERT_TRUE(copy->waitForStarted(30000));
+            QByteArray out;
+            while (!out.contains("looping") && copy->waitForReadyRead(60000))
+                out += copy->readAllStandardOutput();
+            ASSERT_TRUE(out.contains("looping"));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+        for (auto& copy : copies)
+            ::kill(pid_t(copy->processId()), SIGKILL);
+        for (auto& copy : copies)
+            ASSERT_TRUE(copy->waitForFinished(30000));
+
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+            ASSERT_TRUE(AgeFile(QDir(m_dir.path()).filePath(name), 2));
+        CUsbClaims claims;
+        for (const QString& path : paths) {
+            EXPECT_TRUE(claims.IsUsbPathFree(path)) << path.toStdString();
+            EXPECT_TRUE(claims.Claim(path)) << path.toStdString();
+            claims.Release(path);
+        }
+    }
+}
+
+// Not a test of its own: the copy of the program that the last test above
+// starts. It claims and releases the paths it is given until it is killed
+// (at most a minute).
+TEST(UsbClaimsHelper, DISABLED_ClaimInALoop)
+{
+    const char* folder = std::getenv(HELPER_FOLDER_VAR);
+    const char* paths = std::getenv(HELPER_PATHS_VAR);
+    if (folder == nullptr || paths == nullptr)
+        GTEST_SKIP();
+    CAppSettings::SetFolder(QString::fromLocal8Bit(folder));
+    const QStringList list = QString::fromLocal8Bit(paths).split(QLatin1Char('|'));
+    std::printf("looping\n");
+    std::fflush(stdout);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const QString& path : list) {
+            CUsbClaims claims;
+            if (claims.Claim(path))
+                claims.Release(path);
+        }
+    }
 }
 
 // Not a test of its own: the other copy of the program that the tests above

@@ -1,8 +1,20 @@
 // The settings file: values by group, empty groups, whole-group reads and
-// writes that another reader sees at once.
+// writes that another reader sees at once, and locks that copies killed
+// while writing left.
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "platform/core/AppSettings.h"
@@ -95,6 +107,59 @@ TEST_F(AppSettings, AnUnwritableFolderFailsTheWriteAndReadsTheFallback)
     EXPECT_EQ(CAppSettings::GetString(QStringLiteral("USB"), QStringLiteral("a"), QStringLiteral("none")),
               QStringLiteral("none"));
     EXPECT_TRUE(CAppSettings::ValueNames(QStringLiteral("USB")).isEmpty());
+}
+
+// A copy killed while it wrote the settings left QSettings' lock beside
+// the file: empty (killed before it wrote its id) or naming a process that
+// is gone. Reads and writes go on at once, or after a second for a lock
+// just made; the watchdog only catches the half-minute hang.
+TEST_F(AppSettings, ALockThatADeadCopyLeftHoldsNoReadOrWriteUp)
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    struct Case {
+        const char* what;
+        QByteArray contents;
+        int ageSeconds;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), 2},
+        {"empty, just made", QByteArray(), 0},
+        {"a process that is gone",
+         QByteArray::number(gone) + "\norvane-editor\n" + QSysInfo::machineHostName().toUtf8() + "\n", 0},
+    };
+    ASSERT_TRUE(CAppSettings::PutString(QStringLiteral("Network"), QStringLiteral("Device_IP"),
+                                        QStringLiteral("127.0.0.1")));
+    const QString lockFile = CAppSettings::FilePath() + QStringLiteral(".lock");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile lock(lockFile);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(lock.write(c.contents), c.contents.size());
+        }
+        if (c.ageSeconds > 0) {
+            timeval times[2];
+            gettimeofday(&times[0], nullptr);
+            times[0].tv_sec -= c.ageSeconds;
+            times[1] = times[0];
+            ASSERT_EQ(utimes(QFile::encodeName(lockFile).constData(), times), 0);
+        }
+        const QString value = QString::number(++n);
+        auto work = std::async(std::launch::async, [&] {
+            return CAppSettings::PutString(QStringLiteral("USB"), QStringLiteral("a"), value) &&
+                   CAppSettings::GetString(QStringLiteral("USB"), QStringLiteral("a")) == value &&
+                   CAppSettings::GetString(QStringLiteral("Network"), QStringLiteral("Device_IP")) ==
+                       QStringLiteral("127.0.0.1");
+        });
+        ASSERT_EQ(work.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_TRUE(work.get());
+        EXPECT_FALSE(QFileInfo::exists(lockFile));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/core/FileIO.h"
@@ -232,11 +234,46 @@ TEST_P(AtomicWriteTest, AWriteCutShortLeavesTheOldFileAndNothingBeside)
     EXPECT_EQ(EntriesOf(dir), QStringList{QStringLiteral("keep")});
 }
 
+// What a killed save leaves is known by its exact name and goes with the
+// next save of its target; every other file stays, and so does the
+// temporary of a save that still runs (it holds its flock).
+TEST_P(AtomicWriteTest, ASaveRemovesOnlyTheTemporariesKilledSavesOfItsTargetLeft)
+{
+    const QString path = PathOf("room.kvas");
+    const QStringList left = {QStringLiteral("room.kvas.aB3dEf"), QStringLiteral("room.kvas.123456")};
+    const QStringList kept = {
+        QStringLiteral("room.kvas.backup"),   // a word, no digit
+        QStringLiteral("room.kvas.bak"),      QStringLiteral("room.kvas.aB3dEfg"), QStringLiteral("room.kvas.aB3dE"),
+        QStringLiteral("room.kvas.aB-3dE"),   QStringLiteral("room.kvas.aB3dEf.x"), QStringLiteral("other.kvas.aB3dEf"),
+        QStringLiteral("room.kvasaB3dEf"),    QStringLiteral("room.kvas.running1"),
+    };
+    for (const QString& name : left + kept)
+        ASSERT_TRUE(QFile(PathOf(name.toLatin1().constData())).open(QIODevice::WriteOnly));
+    // A temporary that a save still writes: its flock is held.
+    const QString running = PathOf("room.kvas.run9ng");
+    const int held = ::open(Path8(running).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    // A folder and a link of the pattern are no temporaries.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("room.kvas.d1r000")));
+    ASSERT_EQ(::symlink("room.kvas.bak", Path8(PathOf("room.kvas.l1nk00")).constData()), 0);
+
+    ASSERT_TRUE(WriteFileAtomically(path, "saved"));
+    ::close(held);
+    QStringList expected = kept;
+    expected << QStringLiteral("room.kvas") << QStringLiteral("room.kvas.run9ng") << QStringLiteral("room.kvas.l1nk00");
+    expected.sort();
+    EXPECT_EQ(EntriesOf(dir), expected);
+    EXPECT_TRUE(QFileInfo(PathOf("room.kvas.d1r000")).isDir());
+    EXPECT_EQ(ReadAll(path), QByteArray("saved"));
+}
+
 // A child process saves two contents in turn without end and is killed at
 // random moments. The target is always one of them whole. With unnamed
 // temporaries a death while the bytes are written leaves nothing; only the
 // two calls between the link and the rename can leave a named copy, and
-// that copy is whole.
+// that copy is whole. Whatever a killed save left, the next save of the
+// target removes: nothing stays beside the target.
 TEST_P(AtomicWriteTest, ASaveKilledAtRandomMomentsLeavesTheOldOrTheNewFile)
 {
     const QString path = PathOf("target");
@@ -264,14 +301,15 @@ TEST_P(AtomicWriteTest, ASaveKilledAtRandomMomentsLeavesTheOldOrTheNewFile)
         for (const QString& name : EntriesOf(dir)) {
             if (name == QStringLiteral("target"))
                 continue;
-            const QString leftover = dir.filePath(name);
             if (unnamed) {
-                const QByteArray bytes = ReadAll(leftover);
+                const QByteArray bytes = ReadAll(dir.filePath(name));
                 EXPECT_TRUE(bytes == contents[0] || bytes == contents[1]) << "partial temporary " << bytes.size();
                 ++leftovers;
             }
-            QFile::remove(leftover);
         }
+        ASSERT_TRUE(WriteFileAtomically(path, "next"));
+        EXPECT_EQ(EntriesOf(dir), QStringList{QStringLiteral("target")});
+        ASSERT_TRUE(WriteFileAtomically(path, contents[0]));
     }
     // The link-to-rename gap is two system calls against a multi-megabyte
     // write and sync: a leftover there is rare.

@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIcon>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -115,6 +127,96 @@ TEST(FileDialogTest, TheRealDialogReturnsTheChosenFileOrNothingWhenCancelled)
         else
             EXPECT_TRUE(result.urls.isEmpty());
     }
+}
+
+// A folder whose files never end a read (a FIFO nobody writes, as /proc and
+// /dev hold such files): the dialog lists it and shows it, in every mode,
+// without reading any file, so the event loop keeps turning and the dialog
+// closes. Should anything read the FIFO, a watchdog opens it for writing
+// after a while, which ends that read: the test then fails instead of
+// hanging.
+TEST(FileDialogTest, AFolderWithAFileWhoseReadNeverEndsHoldsNoDialog)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.kvas")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const QByteArray plainFifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(plainFifo.constData(), 0600), 0);
+    QFile plain(dir.filePath(QStringLiteral("room.kvas")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("Brelinx");
+    plain.close();
+
+    std::atomic<bool> done{false};
+    std::atomic<int> unblocked{0};
+    std::thread watchdog([&] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+                continue;
+            for (const QByteArray& path : {fifo, plainFifo}) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ++unblocked;
+                    ::close(fd);
+                }
+            }
+        }
+    });
+
+    // With an icon theme, as on a desktop, icons would be chosen by type.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    for (const FileDialogRequest::Mode mode : {FileDialogRequest::OPEN, FileDialogRequest::SAVE}) {
+        SCOPED_TRACE(mode);
+        FileDialogRequest request;
+        request.mode = mode;
+        request.existingOnly = mode == FileDialogRequest::OPEN;
+        request.directory = dir.path();
+        request.filters = {QStringLiteral(".kvas (*.kvas)"), QStringLiteral("All (*)")};
+        request.selectedFilter = QStringLiteral(".kvas (*.kvas)");
+        request.defaultSuffix = QStringLiteral("kvas");
+        {
+            QFileDialog dialog;
+            ConfigureFileDialog(dialog, request);
+            // Qt's own dialog, whose listing reads no file; a desktop's may.
+            EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+            dialog.show();
+            // The listing and every view of it, drawn with its icons and
+            // types, while the loop turns.
+            QFileSystemModel* model = dialog.findChild<QFileSystemModel*>();
+            ASSERT_NE(model, nullptr);
+            int turns = 0;
+            QElapsedTimer clock;
+            clock.start();
+            bool listed = false;
+            // A hundred turns at least: the listing thread fills in icons
+            // and types after the names.
+            while ((!listed || turns < 100) && clock.elapsed() < 30000) {
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+                ++turns;
+                listed = model->rowCount(model->index(dir.path())) > 0;
+                for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+                    view->grab();
+            }
+            EXPECT_TRUE(listed);
+            for (int row = 0; row < model->rowCount(model->index(dir.path())); ++row) {
+                const QModelIndex item = model->index(row, 0, model->index(dir.path()));
+                model->data(item, Qt::DecorationRole);
+                model->type(item);
+            }
+            dialog.grab();
+            EXPECT_GT(turns, 0);
+            dialog.reject();
+        }
+        QApplication::processEvents();
+    }
+    QIcon::setThemeName(theme);
+    done = true;
+    watchdog.join();
+    EXPECT_EQ(unblocked.load(), 0) << "a file of the folder was read";
 }
 
 TEST(UrlOpenerTest, AHookReceivesWhatWouldBeOpenedAndAnswers)
