@@ -35,6 +35,7 @@
 #include <QWindow>
 
 #include "app/BrelinApp.h"
+#include "bench/widgets/BenchEditorApp.h"
 #include "document/BrelinDoc.h"
 #include "app/BrelinView.h"
 #include "globals/PopupMenus.h"
@@ -95,18 +96,6 @@ double EditorPercentile(std::vector<double> values, int percent)
     return values[std::min(values.size() - 1, values.size() * size_t(percent) / 100)];
 }
 
-// Runs the UI thread until done holds, for 30 s at most.
-bool EditorPump(const std::function<bool()>& done)
-{
-    const auto end = EditorClock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (EditorClock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 void EditorMouse(QWidget* widget, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -117,94 +106,31 @@ void EditorMouse(QWidget* widget, QEvent::Type type, const QPoint& pos, Qt::Mous
 bool EditorExposed(QWidget* widget)
 {
     QWidget* top = widget->window();
-    return EditorPump([top] { return top->windowHandle() != nullptr && top->windowHandle()->isExposed(); });
+    return BenchPump([top] { return top->windowHandle() != nullptr && top->windowHandle()->isExposed(); });
 }
 
-// The whole program, linked to the simulated device, its boxes silent and
-// its file dialogs answered with the path of the moment.
+// The whole program, linked over the network to the simulated device, its
+// window shown.
 class CEditorBenchApp {
 public:
-    CEditorBenchApp()
-    {
-        CAppSettings::SetFolder(m_settings.path());
-        CAppSettings::PutString(SETTINGS_NETWORK, SETTINGS_DEVICE_IP, QStringLiteral("127.0.0.1"));
-        g_strDeviceIp.Set(QStringLiteral("127.0.0.1"));
-        m_previousBox = SetMessageBoxHandler([](const QString&, unsigned, int) { return IDOK; });
-        InitDefaultDeviceData();
-        CKTV_Data().StoreToRaw();
-        m_device.SetState(CSimState::FromModelGlobals());
-        std::string error;
-        if (!m_server.Start(0, 3600000, &error))
-            return;
-        g_nDevicePort = m_server.Port();
-
-        g_theApp.m_bRouteMessageBoxes = false;
-        g_theApp.m_bCloseOnSignals = false;
-        g_theApp.m_fnSocketsAvailable = [] { return true; };
-        g_theApp.m_adapterLister = m_net.Lister();
-        g_theApp.m_reachabilityProbe = m_net.Probe();
-        g_theApp.m_pHidBus = &m_bus;
-        g_theApp.m_fnHotPlugSource = [] { return std::make_unique<CFakeHotPlugSource>(); };
-        if (!g_theApp.InitInstance(QStringList{QStringLiteral("orvane-editor")}))
-            return;
-        m_pView = g_theApp.GetView();
-        if (m_pView == nullptr)
-            return;
-        DropPostedMessages(m_pView, WM_AUTO_CONNECT);
-        SetFileDialogHook([this](const FileDialogRequest&) {
-            FileDialogResult result;
-            result.accepted = true;
-            result.urls = {QUrl::fromLocalFile(m_strFile)};
-            return result;
-        });
-        m_pView->NetLink().SetReachable(true);
-        m_bUp = m_pView->DeviceLink().ConnectNetwork() && EditorPump([] { return g_bDeviceSynced.load(); }) &&
-                Quiet() && EditorExposed(m_pView);
-    }
-    ~CEditorBenchApp()
-    {
-        SetFileDialogHook(nullptr);
-        if (m_pView != nullptr) {
-            m_pView->DeviceLink().Disconnect();
-            g_theApp.ExitInstance(0);
-        }
-        m_server.Stop();
-        g_theApp.m_bRouteMessageBoxes = true;
-        g_theApp.m_bCloseOnSignals = true;
-        g_theApp.m_adapterLister = ReadLocalAdapters;
-        g_theApp.m_reachabilityProbe = PingDevice;
-        g_theApp.m_pHidBus = nullptr;
-        g_theApp.m_fnHotPlugSource = nullptr;
-        SetMessageBoxHandler(m_previousBox);
-        CAppSettings::SetFolder(QString());
-        g_strDeviceIp.Set(QString::fromLatin1(DEFAULT_DEVICE_IP));
-        g_nDevicePort = DEFAULT_DEVICE_PORT;
-    }
+    CEditorBenchApp() { m_bUp = m_app.ConnectNetwork() && Quiet() && EditorExposed(&m_app.View()); }
 
     bool Up() const { return m_bUp; }
-    CBrelinView& View() { return *m_pView; }
+    CBrelinView& View() { return m_app.View(); }
     // No transfer runs, nothing waits to be sent and the transfer's popup
     // has given the window back.
     bool Quiet()
     {
-        return EditorPump([this] {
-            return !g_bTransferBusy && m_pView->Command().GetCount() == 0 && m_pView->isEnabled();
+        return BenchPump([this] {
+            return !g_bTransferBusy && View().Command().GetCount() == 0 && View().isEnabled();
         });
     }
-    QString FilePath(int k) const { return QDir(m_files.path()).filePath(QStringLiteral("bench%1.kvaa").arg(k)); }
-    void AnswerFile(const QString& path) { m_strFile = path; }
+    QString FilePath(int k) const { return QDir(m_app.FilesFolder()).filePath(QStringLiteral("bench%1.kvaa").arg(k)); }
+    void AnswerFile(const QString& path) { m_app.AnswerFile(path); }
 
 private:
+    CBenchEditorApp m_app;
     bool m_bUp = false;
-    QTemporaryDir m_settings;
-    QTemporaryDir m_files;
-    QString m_strFile;
-    MessageBoxHandler m_previousBox;
-    CSimDevice m_device;
-    CSimTcpServer m_server{m_device};
-    FakeNetwork m_net;
-    CFakeHidBus m_bus{m_device};
-    CBrelinView* m_pView = nullptr;
 };
 
 // Shapes output 0 the way the graph benchmarks do, so that the drag moves

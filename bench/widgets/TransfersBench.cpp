@@ -33,6 +33,7 @@
 #include <QUrl>
 
 #include "app/BrelinApp.h"
+#include "bench/widgets/BenchEditorApp.h"
 #include "app/BrelinView.h"
 #include "globals/PopupMenus.h"
 #include "link/NetAddress.h"
@@ -70,18 +71,6 @@ double TransfersMedian(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-// Runs the UI thread until done holds, for 30 s at most.
-bool TransfersPump(const std::function<bool()>& done)
-{
-    const auto end = TransfersClock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (TransfersClock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
 }
 
 // The frames of the two transfers, as the view builds them.
@@ -171,95 +160,29 @@ int TransfersReports(const std::vector<BYTE>& bytes)
     return int((bytes.size() + HID_REPORT_PAYLOAD - 1) / HID_REPORT_PAYLOAD);
 }
 
-// The whole program, linked to the simulated device, its boxes silent and
-// its file dialogs answered with one path.
+// The whole program, linked to the simulated device over the network or
+// over USB, its file dialogs answered with one path.
 class CTransfersBenchApp {
 public:
-    explicit CTransfersBenchApp(bool usb) : m_bUsb(usb)
+    explicit CTransfersBenchApp(bool usb)
     {
-        CAppSettings::SetFolder(m_settings.path());
-        CAppSettings::PutString(SETTINGS_NETWORK, SETTINGS_DEVICE_IP, QStringLiteral("127.0.0.1"));
-        g_strDeviceIp.Set(QStringLiteral("127.0.0.1"));
-        m_previousBox = SetMessageBoxHandler([](const QString&, unsigned, int) { return IDOK; });
-        InitDefaultDeviceData();
-        CKTV_Data().StoreToRaw();
-        m_device.SetState(CSimState::FromModelGlobals());
-        std::string error;
-        if (!m_server.Start(0, 3600000, &error))
-            return;
-        g_nDevicePort = m_server.Port();
-
-        g_theApp.m_bRouteMessageBoxes = false;
-        g_theApp.m_bCloseOnSignals = false;
-        g_theApp.m_fnSocketsAvailable = [] { return true; };
-        g_theApp.m_adapterLister = m_net.Lister();
-        g_theApp.m_reachabilityProbe = m_net.Probe();
-        g_theApp.m_pHidBus = &m_bus;
-        g_theApp.m_fnHotPlugSource = [] { return std::make_unique<CFakeHotPlugSource>(); };
-        if (!g_theApp.InitInstance(QStringList{QStringLiteral("orvane-editor")}))
-            return;
-        m_pView = g_theApp.GetView();
-        if (m_pView == nullptr)
-            return;
-        DropPostedMessages(m_pView, WM_AUTO_CONNECT);
-        SetFileDialogHook([this](const FileDialogRequest&) {
-            FileDialogResult result;
-            result.accepted = true;
-            result.urls = {QUrl::fromLocalFile(FilePath())};
-            return result;
-        });
-        bool started = false;
-        if (m_bUsb) {
-            const QString path = m_bus.Plug();
-            m_bus.SetPaceMs(kTransfersPaceMs);
-            started = m_pView->DeviceLink().ConnectUsbPath(path);
-        } else {
-            m_pView->NetLink().SetReachable(true);
-            started = m_pView->DeviceLink().ConnectNetwork();
-        }
-        m_bUp = started && TransfersPump([] { return g_bDeviceSynced.load(); }) && Quiet();
-    }
-    ~CTransfersBenchApp()
-    {
-        SetFileDialogHook(nullptr);
-        if (m_pView != nullptr) {
-            m_pView->DeviceLink().Disconnect();
-            g_theApp.ExitInstance(0);
-        }
-        m_server.Stop();
-        g_theApp.m_bRouteMessageBoxes = true;
-        g_theApp.m_bCloseOnSignals = true;
-        g_theApp.m_adapterLister = ReadLocalAdapters;
-        g_theApp.m_reachabilityProbe = PingDevice;
-        g_theApp.m_pHidBus = nullptr;
-        g_theApp.m_fnHotPlugSource = nullptr;
-        SetMessageBoxHandler(m_previousBox);
-        CAppSettings::SetFolder(QString());
-        g_strDeviceIp.Set(QString::fromLatin1(DEFAULT_DEVICE_IP));
-        g_nDevicePort = DEFAULT_DEVICE_PORT;
+        m_app.AnswerFile(FilePath());
+        m_bUp = (usb ? m_app.ConnectUsb(kTransfersPaceMs) : m_app.ConnectNetwork()) && Quiet();
     }
 
     bool Up() const { return m_bUp; }
-    CBrelinView& View() { return *m_pView; }
-    int Port() const { return m_server.Port(); }
-    QString FilePath() const { return QDir(m_files.path()).filePath(QStringLiteral("bench.kvaa")); }
+    CBrelinView& View() { return m_app.View(); }
+    int Port() const { return m_app.Port(); }
+    QString FilePath() const { return QDir(m_app.FilesFolder()).filePath(QStringLiteral("bench.kvaa")); }
     // No transfer runs and nothing waits to be sent.
     bool Quiet()
     {
-        return TransfersPump([this] { return !g_bTransferBusy && m_pView->Command().GetCount() == 0; });
+        return BenchPump([this] { return !g_bTransferBusy && View().Command().GetCount() == 0; });
     }
 
 private:
-    bool m_bUsb;
+    CBenchEditorApp m_app;
     bool m_bUp = false;
-    QTemporaryDir m_settings;
-    QTemporaryDir m_files;
-    MessageBoxHandler m_previousBox;
-    CSimDevice m_device;
-    CSimTcpServer m_server{m_device};
-    FakeNetwork m_net;
-    CFakeHidBus m_bus{m_device};
-    CBrelinView* m_pView = nullptr;
 };
 
 // The floor of a transfer over the way of the bench.
@@ -317,7 +240,7 @@ void BM_TransfersWritePreset(benchmark::State& state)
             std::lock_guard<CCriticalSection> lock(g_csSendLock);
             app.View().WritePresetToDevice(0, false);
         }
-        if (!TransfersPump([] { return !g_bTransferBusy; })) {
+        if (!BenchPump([] { return !g_bTransferBusy; })) {
             state.SkipWithError("the transfer did not end");
             return;
         }
@@ -353,7 +276,7 @@ void BM_TransfersSaveAllReadBack(benchmark::State& state)
         }
         const TransfersClock::time_point start = TransfersClock::now();
         app.View().WindowProc(WM_COMMAND, ID_SAVE_ALL_PRESETS, 0);
-        if (!TransfersPump([&] { return QFile::exists(app.FilePath()); })) {
+        if (!BenchPump([&] { return QFile::exists(app.FilePath()); })) {
             state.SkipWithError("no file was written");
             return;
         }
