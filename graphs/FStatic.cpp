@@ -978,47 +978,7 @@ bool CFStatic::TrackMarker(CFilter* band, const QPoint& pt, bool left, bool& han
 
 bool CFStatic::TrackMouse(const QPoint& pt)
 {
-    CFilter* band = m_pActiveBand;
-    if (band == nullptr)
-        return SearchBands(pt);
-    if (IsFilterKind(band->GetKind()))
-        return TrackOutputFilter(pt);
-
-    const bool inHandle = band->GetHandleRect().PtInRect(pt);
-    if (!inHandle && band->m_bHandleDrag) {
-        // The point is dragged beyond its handle: every step redraws.
-        m_bLastDragResult = band->DragBandPoint(ToPoint(pt));
-        if (m_bLastDragResult)
-            m_bChanged = true;
-        m_bHover = false;
-        return true;
-    }
-    if (inHandle) {
-        band->m_bHandleHit = true;
-        band->m_bLeftMarkerHit = false;
-        band->m_bRightMarkerHit = false;
-        bool redraw = false;
-        if (band->m_bHandleDrag) {
-            m_bLastDragResult = band->DragBandPoint(ToPoint(pt));
-            if (m_bLastDragResult) {
-                m_bChanged = true;
-                redraw = true;
-            }
-        }
-        m_bHover = band->GetHandleRect().PtInRect(pt);
-        return redraw;
-    }
-    // A gain-only band has no markers.
-    if (!band->GetGainOnlyCaption()) {
-        bool handled = false;
-        const bool redraw = TrackMarker(band, pt, true, handled);
-        if (handled)
-            return redraw;
-        const bool redrawRight = TrackMarker(band, pt, false, handled);
-        if (handled)
-            return redrawRight;
-    }
-    return SearchBands(pt);
+    return TrackMouseOver(pt, true, true, nullptr);
 }
 
 // The active band is a crossover filter: its corner follows the pointer,
@@ -1095,16 +1055,17 @@ std::vector<int> CFStatic::Alt2SearchItems() const
     return items;
 }
 
-bool CFStatic::TrackMouseOver(const QPoint& pt, bool filterStep, bool gainOnlyRule, const std::vector<int>& items)
+bool CFStatic::TrackMouseOver(const QPoint& pt, bool filterStep, bool gainOnlyRule, const std::vector<int>* items)
 {
     CFilter* band = m_pActiveBand;
     if (band == nullptr)
-        return SearchItems(pt, items);
+        return items != nullptr ? SearchItems(pt, *items) : SearchBands(pt);
     if (filterStep && IsFilterKind(band->GetKind()))
         return TrackOutputFilter(pt);
 
     const bool inHandle = band->GetHandleRect().PtInRect(pt);
     if (!inHandle && band->m_bHandleDrag) {
+        // The point is dragged beyond its handle: every step redraws.
         m_bLastDragResult = band->DragBandPoint(ToPoint(pt));
         if (m_bLastDragResult)
             m_bChanged = true;
@@ -1126,6 +1087,7 @@ bool CFStatic::TrackMouseOver(const QPoint& pt, bool filterStep, bool gainOnlyRu
         m_bHover = band->GetHandleRect().PtInRect(pt);
         return redraw;
     }
+    // A gain-only band has no markers (where that rule holds).
     if (!(gainOnlyRule && band->GetGainOnlyCaption())) {
         bool handled = false;
         const bool redraw = TrackMarker(band, pt, true, handled);
@@ -1135,7 +1097,7 @@ bool CFStatic::TrackMouseOver(const QPoint& pt, bool filterStep, bool gainOnlyRu
         if (handled)
             return redrawRight;
     }
-    return SearchItems(pt, items);
+    return items != nullptr ? SearchItems(pt, *items) : SearchBands(pt);
 }
 
 bool CFStatic::TrackMouseAlt1(const QPoint& pt)
@@ -1145,10 +1107,7 @@ bool CFStatic::TrackMouseAlt1(const QPoint& pt)
     bool redraw = false;
     {
         ParameterSetGuard guard(g_ParameterSetLock);
-        std::vector<int> items(static_cast<size_t>(SearchCount()));
-        for (size_t i = 0; i < items.size(); ++i)
-            items[i] = int(i);
-        redraw = TrackMouseOver(pt, false, false, items);
+        redraw = TrackMouseOver(pt, false, false, nullptr);
     }
     if (redraw)
         RedrawByMode(-1);
@@ -1162,7 +1121,8 @@ bool CFStatic::TrackMouseAlt2(const QPoint& pt)
     bool redraw = false;
     {
         ParameterSetGuard guard(g_ParameterSetLock);
-        redraw = TrackMouseOver(pt, true, true, Alt2SearchItems());
+        const std::vector<int> items = Alt2SearchItems();
+        redraw = TrackMouseOver(pt, true, true, &items);
     }
     if (redraw)
         RedrawByMode(-1);

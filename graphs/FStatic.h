@@ -256,9 +256,11 @@ private:
     bool SearchBands(const QPoint& pt);
     // The search over the given items of the shown set.
     bool SearchItems(const QPoint& pt, const std::vector<int>& items);
-    // TrackMouse's steps, with or without the filter step and the gain-only
-    // rule, searching the given items; under the parameter set's lock.
-    bool TrackMouseOver(const QPoint& pt, bool filterStep, bool gainOnlyRule, const std::vector<int>& items);
+    // The hover and drag steps of TrackMouse and its two variants: with or
+    // without the filter step and the gain-only rule, searching the given
+    // items (null: every item SearchBands looks at); under the parameter
+    // set's lock.
+    bool TrackMouseOver(const QPoint& pt, bool filterStep, bool gainOnlyRule, const std::vector<int>* items);
     bool TracksMouse() const { return m_nDrawMode >= DRAW_EFFECT && m_nDrawMode <= DRAW_OUTPUT; }
     // The shown set's item count (the music mode searches every item too).
     int SearchCount() const;
