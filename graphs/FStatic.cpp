@@ -926,18 +926,23 @@ int CFStatic::SearchCount() const
 bool CFStatic::SearchBands(const QPoint& pt)
 {
     const int count = SearchCount();
-    for (int i = 0; i < count; ++i) {
-        CFilter* band = m_pBandSet->GetAt(i);
-        if (band->GetHandleRect().PtInRect(pt)) {
-            m_pActiveBand = band;
-            band->m_bHandleHit = true;
-            m_nReportedItem = i;
-            m_bHover = true;
+    for (int i = 0; i < count; ++i)
+        if (TakeItemUnder(pt, i))
             return true;
-        }
-    }
     m_bHover = false;
     return false;
+}
+
+bool CFStatic::TakeItemUnder(const QPoint& pt, int i)
+{
+    CFilter* band = m_pBandSet->GetAt(i);
+    if (band == nullptr || !band->GetHandleRect().PtInRect(pt))
+        return false;
+    m_pActiveBand = band;
+    band->m_bHandleHit = true;
+    m_nReportedItem = i;
+    m_bHover = true;
+    return true;
 }
 
 // One bandwidth marker of the active band. handled is set when this marker
@@ -1017,16 +1022,9 @@ bool CFStatic::TrackOutputFilter(const QPoint& pt)
 
 bool CFStatic::SearchItems(const QPoint& pt, const std::vector<int>& items)
 {
-    for (int i : items) {
-        CFilter* band = m_pBandSet->GetAt(i);
-        if (band != nullptr && band->GetHandleRect().PtInRect(pt)) {
-            m_pActiveBand = band;
-            band->m_bHandleHit = true;
-            m_nReportedItem = i;
-            m_bHover = true;
+    for (int i : items)
+        if (TakeItemUnder(pt, i))
             return true;
-        }
-    }
     m_bHover = false;
     return false;
 }

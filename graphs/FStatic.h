@@ -254,6 +254,9 @@ private:
     bool TrackMusicFilter(const QPoint& pt) { return TrackOutputFilter(pt); }
     bool TrackMarker(CFilter* band, const QPoint& pt, bool left, bool& handled);
     bool SearchBands(const QPoint& pt);
+    // Item i becomes the active band and the reported item when its handle
+    // holds the point.
+    bool TakeItemUnder(const QPoint& pt, int i);
     // The search over the given items of the shown set.
     bool SearchItems(const QPoint& pt, const std::vector<int>& items);
     // The hover and drag steps of TrackMouse and its two variants: with or
