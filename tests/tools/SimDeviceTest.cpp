@@ -56,7 +56,8 @@ protected:
             DeviceImage* image = s.Image(slot);
             for (int k = PRESET_NAME_SIZE; k < IMAGE_SIZE; ++k)
                 image->bytes[k] = BYTE(k * 7 + slot * 31);
-            std::snprintf(reinterpret_cast<char*>(image->bytes), PRESET_NAME_SIZE, "Slot %d", slot);
+            const std::string name = "Slot " + std::to_string(slot);
+            std::memcpy(image->bytes, name.c_str(), name.size() + 1);
         }
         for (int k = 0; k < CSimState::kSystemItemBytes; ++k)
             s.system[k] = BYTE(100 + k);
