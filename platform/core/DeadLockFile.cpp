@@ -15,27 +15,13 @@
 #include <QFile>
 #include <QSysInfo>
 
+#include "platform/core/FileDescriptor.h"
+
 namespace {
 
 // A lock file's contents are a few short lines; more is not a lock's.
 constexpr int kLockReadLimit = 4096;
 constexpr int kWaitStepMs = 50;
-
-class CLockDescriptor {
-public:
-    explicit CLockDescriptor(int fd) : m_fd(fd) {}
-    ~CLockDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CLockDescriptor(const CLockDescriptor&) = delete;
-    CLockDescriptor& operator=(const CLockDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 bool ProcessRuns(qint64 pid)
 {
@@ -81,7 +67,7 @@ qint64 AgeMs(const struct stat& st)
 LockFileState ClearDeadLockFile(const QString& lockFile, int graceMs)
 {
     const QByteArray path = QFile::encodeName(lockFile);
-    CLockDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    CFileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.Get() < 0)
         return errno == ENOENT ? LockFileState::None : LockFileState::Alive;
     struct stat st {};

@@ -15,32 +15,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include "platform/core/FileDescriptor.h"
+
 namespace {
 
 std::atomic<AtomicWriteMethod> g_AtomicWriteMethod{AtomicWriteMethod::Auto};
-
-// A descriptor closed when it goes out of scope, unless closed before.
-class CFileDescriptor {
-public:
-    explicit CFileDescriptor(int fd) : m_fd(fd) {}
-    ~CFileDescriptor() { Close(); }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-
-    int Get() const { return m_fd; }
-    // False when close reports an error (a delayed write error, for one).
-    bool Close()
-    {
-        if (m_fd < 0)
-            return true;
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // One read, repeated when a signal interrupts it.
 ssize_t ReadSome(int fd, char* data, size_t size)
