@@ -174,10 +174,7 @@ protected:
     // what a test edits.
     bool LinkToSimulator(CBrelinView* view)
     {
-        {
-            std::lock_guard<std::mutex> lock(m_net.mutex);
-            m_net.adapters = {{QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")}};
-        }
+        m_net.SetLoopbackAdapter();
         view->NetLink().SetReachable(true);
         return view->DeviceLink().ConnectNetwork() && WaitFor([] { return g_bDeviceSynced.load(); }, 30000) &&
                WaitFor([&] { return ReadBackEnded(); }, 30000);

@@ -40,10 +40,7 @@ protected:
     {
         AppStartTest::SetUp();
         ASSERT_TRUE(m_files.isValid());
-        {
-            std::lock_guard<std::mutex> lock(m_net.mutex);
-            m_net.adapters = {{QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")}};
-        }
+        m_net.SetLoopbackAdapter();
         // Both device states are made before the program starts, since the
         // model makes them with its own globals.
         InitDefaultDeviceData();

@@ -43,10 +43,7 @@ protected:
     {
         AppStartTest::SetUp();
         ASSERT_TRUE(m_files.isValid());
-        {
-            std::lock_guard<std::mutex> lock(m_net.mutex);
-            m_net.adapters = {{QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")}};
-        }
+        m_net.SetLoopbackAdapter();
         StartSimulator();
         // The device's status polls report what it holds: the input mode,
         // the master volumes and the master on.

@@ -184,10 +184,7 @@ protected:
     // Makes the network reachable (the poll keeps it so).
     void MakeNetworkReachable()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_net.mutex);
-            m_net.adapters = {{QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")}};
-        }
+        m_net.SetLoopbackAdapter();
         m_pView->NetLink().SetReachable(true);
     }
 

@@ -16,8 +16,11 @@
 struct FakeNetwork {
     using Clock = std::chrono::steady_clock;
 
+    // The one adapter a test's device address (127.0.0.1) is on.
+    static LocalAdapter Loopback() { return {QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")}; }
+
     std::mutex mutex;
-    std::vector<LocalAdapter> adapters{{QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")}};
+    std::vector<LocalAdapter> adapters{Loopback()};
     bool listReadable = true;
     bool answers = true;
     std::vector<QString> probed;
@@ -65,6 +68,7 @@ struct FakeNetwork {
         std::lock_guard<std::mutex> lock(mutex);
         adapters = std::move(list);
     }
+    void SetLoopbackAdapter() { SetAdapters({Loopback()}); }
     void SetAnswers(bool value)
     {
         std::lock_guard<std::mutex> lock(mutex);

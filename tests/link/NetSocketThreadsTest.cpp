@@ -300,7 +300,7 @@ TEST_F(NetSocket, PollDoesNothingUntilTheSubnetTestPasses)
     EXPECT_EQ(Reports(), 0u);
 
     // An unreadable adapter list counts as no subnet.
-    m_net.SetAdapters({{QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")}});
+    m_net.SetLoopbackAdapter();
     m_net.listReadable = false;
     EXPECT_FALSE(m_link.FindLocalAdapter());
     m_net.listReadable = true;
@@ -338,7 +338,7 @@ TEST_F(NetSocket, PollReportsOnlyTheRisingEdge)
     // Gone from the subnet and back: reported again.
     m_net.SetAdapters({});
     EXPECT_FALSE(m_link.PollReachability(running));
-    m_net.SetAdapters({{QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")}});
+    m_net.SetLoopbackAdapter();
     m_net.SetAnswers(true);
     EXPECT_TRUE(m_link.PollReachability(running));
     EXPECT_EQ(Reports(), 2u);
@@ -367,7 +367,7 @@ TEST_F(NetSocket, CancelledPollStepChangesAndPostsNothing)
     EXPECT_FALSE(m_link.PollReachability(stopped));
     EXPECT_TRUE(m_link.IsReachable());  // left as it was
     m_link.SetReachable(false);
-    m_net.SetAdapters({{QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")}});
+    m_net.SetLoopbackAdapter();
 
     // Stopped while waiting for a device that restarts after an update.
     m_link.SetPollPauses(0, 20000);
