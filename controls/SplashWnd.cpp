@@ -1,12 +1,19 @@
 #include "controls/SplashWnd.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QtGlobal>
+
+#include "platform/core/FileIO.h"
+
+namespace {
+// Far above any screen's bitmap (an 8K screen at 32 bits is 133 MB).
+constexpr qint64 kMaxBitmapFileSize = qint64(256) << 20;
+}  // namespace
 
 bool CSplashWnd::s_bEnabled = false;
 CSplashWnd* CSplashWnd::s_pCurrent = nullptr;
@@ -28,10 +35,15 @@ CSplashWnd* CSplashWnd::Current()
 
 QImage CSplashWnd::ReadBitmapFile(const QString& file)
 {
-    if (file.isEmpty() || !QFileInfo::exists(file))
+    // The file is read whole first: a name that is no regular file (a FIFO
+    // that nobody writes, a device) is refused at once instead of holding
+    // the window.
+    QByteArray bytes;
+    if (file.isEmpty() || ReadWholeFile(file, kMaxBitmapFileSize, bytes) != FileReadResult::Ok)
         return QImage();
     // Bitmaps only, whatever the name or the content claims.
-    QImageReader reader(file, "bmp");
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }

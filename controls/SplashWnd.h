@@ -30,7 +30,8 @@ public:
     // Loads file into the current splash when it has no bitmap yet; false
     // otherwise or when the file is no readable BMP.
     static bool LoadBitmapFile(const QString& file);
-    // A BMP file's image; null when it is missing or no BMP.
+    // A BMP file's image; null when it is missing, no regular file (a FIFO,
+    // a device: refused at once) or no BMP.
     static QImage ReadBitmapFile(const QString& file);
 
     // Hides the splash; it deletes itself once the event loop runs, and a

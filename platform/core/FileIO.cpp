@@ -160,17 +160,29 @@ void SyncFolder(const QByteArray& folder)
 FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& out)
 {
     out.clear();
-    CFileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file is read. A FIFO that nobody writes would hold a
+    // blocking open() for good, and opening a device can act on what hangs
+    // on it (a serial port's lines): such a file is refused before it is
+    // opened, and the open itself never waits, in case the name went to
+    // another kind of file in between. The descriptor is what counts.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FileReadResult::CannotOpen;
+    CFileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0)
         return FileReadResult::CannotOpen;
-    struct stat st;
     if (::fstat(fd.Get(), &st) != 0)
         return FileReadResult::ReadError;
-    if (S_ISDIR(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         return FileReadResult::CannotOpen;
+    // A regular file's reads go the ordinary, waiting way again.
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return FileReadResult::ReadError;
     // The size is checked before anything is allocated; a file that does
-    // not tell its size (a pipe, /proc) is read in growing steps.
-    const qint64 expected = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    // not tell its size (/proc) is read in growing steps.
+    const qint64 expected = qint64(st.st_size);
     if (expected > maxBytes)
         return FileReadResult::TooLarge;
     // One byte of room beyond the expected size tells a file that has grown

@@ -9,7 +9,9 @@ enum class FileReadResult { Ok, CannotOpen, TooLarge, ReadError };
 
 // Reads the whole file into out when it is at most maxBytes long. The
 // buffer is sized to the file, not to the cap; a file that grows past the
-// cap while it is read is too large.
+// cap while it is read is too large. Only a regular file (or a link to one)
+// is read: a folder, a FIFO, a device or a socket cannot be opened, and says
+// so at once (no wait for a FIFO's writer, no device opened).
 FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& out);
 
 // Writes bytes to path and returns true, or returns false and leaves the

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include "document/JsonPresetFile.h"
+#include "tests/common/FifoWatchdog.h"
 #include "tests/common/MessageBoxSpy.h"
 
 namespace {
@@ -198,12 +199,21 @@ TEST_F(JsonPresetFileTest, BadFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(json.m_Header.maker[0], makerBefore) << c.what;
     }
 
-    // Text that is no JSON at all is reported.
-    for (const QByteArray& junk : {QByteArray("{\"vmx\": "), QByteArray(), QByteArray("\xff\xfe\x00", 3)}) {
-        WriteAll(Path("junk.json"), junk);
+    // Text that is no JSON at all is reported, and so is a FIFO that nobody
+    // writes, at once.
+    WriteAll(Path("cut.json"), QByteArray("{\"vmx\": "));
+    WriteAll(Path("empty.json"), QByteArray());
+    WriteAll(Path("binary.json"), QByteArray("\xff\xfe\x00", 3));
+    MakeFifo(Path("fifo.json"));
+    for (const char* name : {"cut.json", "empty.json", "binary.json", "fifo.json"}) {
+        SCOPED_TRACE(name);
         CMessageBoxSpy spy;
         LiveSnapshot before = LiveSnapshot::Take();
-        EXPECT_FALSE(json.Read(0, 0, Path("junk.json")));
+        {
+            CFifoWatchdog watchdog(Path("fifo.json"));
+            EXPECT_FALSE(json.Read(0, 0, Path(name)));
+            EXPECT_FALSE(watchdog.Fired()) << "the read waited for a writer";
+        }
         EXPECT_TRUE(LiveSnapshot::Take() == before);
         ASSERT_EQ(spy.shown.size(), 1u);
         EXPECT_EQ(spy.shown[0].text, QStringLiteral("Read MusicFile  Error"));

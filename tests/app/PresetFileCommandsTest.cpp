@@ -18,6 +18,7 @@
 #include "platform/core/SystemMessages.h"
 #include "platform/core/SettingsNames.h"
 #include "tests/app/TransferViewFixture.h"
+#include "tests/common/FifoWatchdog.h"
 #include "tests/common/FileSizeLimit.h"
 
 namespace {
@@ -191,6 +192,9 @@ TEST_F(PresetFileCommandsTest, ARefusedFileChangesAndQueuesNothingAndSaysWhyInTh
     WriteAll(hostile, QByteArray("\xff\xff\xff\xff\xff\xff\xff\xff\x7f", 9) + presetBytes);
     const QString folder = FilePath(QStringLiteral("folder.kvas"));
     ASSERT_TRUE(QDir().mkpath(folder));
+    // A FIFO that nobody writes, typed into the dialog (which hides FIFOs).
+    const QString fifo = FilePath(QStringLiteral("fifo.kvas"));
+    MakeFifo(fifo);
     const QString huge = FilePath(QStringLiteral("huge.kvas"));
     {
         QFile file(huge);
@@ -215,9 +219,12 @@ TEST_F(PresetFileCommandsTest, ARefusedFileChangesAndQueuesNothingAndSaysWhyInTh
         {"hostile length", ID_LOAD_PRESET_FILE, hostile, presetEn, presetCn},
         {"a folder", ID_LOAD_PRESET_FILE, folder, presetEn, presetCn},
         {"over 16 MiB", ID_LOAD_PRESET_FILE, huge, presetEn, presetCn},
+        {"a FIFO", ID_LOAD_PRESET_FILE, fifo, presetEn, presetCn},
         {"preset as all presets", ID_LOAD_ALL_PRESETS, preset, "Read all presets file error!", "读整机场景文件错误!"},
         {"map as all presets", ID_LOAD_ALL_PRESETS, map, "Read all presets file error!", "读整机场景文件错误!"},
+        {"a FIFO as all presets", ID_LOAD_ALL_PRESETS, fifo, "Read all presets file error!", "读整机场景文件错误!"},
         {"preset as a map", 0, preset, "Read output map error!", "读输出配置错误!"},
+        {"a FIFO as a map", 0, fifo, "Read output map error!", "读输出配置错误!"},
     };
     for (const bool chinese : {false, true}) {
         g_bChinese = chinese;
@@ -234,10 +241,16 @@ TEST_F(PresetFileCommandsTest, ARefusedFileChangesAndQueuesNothingAndSaysWhyInTh
             }
             m_boxes.shown.clear();
             AnswerFileDialog(c.path);
-            if (c.command != 0)
-                Command(c.command);
-            else
-                EXPECT_EQ(View()->ReadOutputMap(), 0);
+            {
+                // The command runs here; a read that waits for a writer
+                // gets an end of file and fails the test.
+                CFifoWatchdog watchdog(fifo);
+                if (c.command != 0)
+                    Command(c.command);
+                else
+                    EXPECT_EQ(View()->ReadOutputMap(), 0);
+                EXPECT_FALSE(watchdog.Fired()) << "the load waited for a writer";
+            }
             ASSERT_EQ(m_boxes.shown.size(), 1u);
             EXPECT_EQ(m_boxes.shown[0].text, QString::fromUtf8(chinese ? c.chinese : c.english));
             EXPECT_EQ(m_boxes.shown[0].helpId, chinese ? -2 : -3);

@@ -18,6 +18,7 @@
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/WindowAttributes.h"
 #include "tests/app/UpdateDialogFixture.h"
+#include "tests/common/FifoWatchdog.h"
 
 namespace {
 
@@ -174,22 +175,44 @@ TEST_F(UpgradeDlg, UpdateOffersTheWaysThereAre)
     EXPECT_EQ(m_device.FrameCount(), 0);
 }
 
+// A file that is no firmware stays chosen; one that cannot be opened (a
+// FIFO that nobody writes, typed into the path field) is refused at once
+// and forgotten. Either way the box tells, and nothing is opened or sent.
 TEST_F(UpgradeDlg, AFailedLoadShowsItsBoxAndStartsNothing)
 {
     CUpgradeDlg& dialog = OpenDialog();
     m_hidBus.Plug();
     FirmwareBytes bad = McuFirmware(10);
     bad[0] = 'X';
-    UseFirmware(bad);
-    QTest::mouseClick(dialog.UpdateButton(), Qt::LeftButton);
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{QStringLiteral("Update file error!")});
-    PumpFor(600);
-    EXPECT_FALSE(Link().IsConnected());
-    EXPECT_FALSE(Link().Usb()->IsOpen());
-    EXPECT_FALSE(g_bUpdating);
-    EXPECT_FALSE(g_bUpdateRetrying);
-    EXPECT_FALSE(dialog.PollThread()->IsPolling());
-    EXPECT_EQ(g_nLinkType, LINK_NONE);
+    const QString wrongTag = UseFirmware(bad);
+    const QString fifo = m_files.filePath(QStringLiteral("fifo.bin"));
+    MakeFifo(fifo);
+    struct Case {
+        const char* name;
+        QString path;
+        bool kept;
+    };
+    const Case cases[] = {{"wrong tag", wrongTag, true}, {"a FIFO", fifo, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.shown.clear();
+        dialog.PathEdit()->setText(c.path);
+        {
+            CFifoWatchdog watchdog(fifo);
+            QTest::mouseClick(dialog.UpdateButton(), Qt::LeftButton);
+            EXPECT_FALSE(watchdog.Fired()) << "the load waited for a writer";
+        }
+        EXPECT_EQ(BoxTexts(), std::vector<QString>{QStringLiteral("Update file error!")});
+        EXPECT_EQ(g_strUpdateFilePath, c.kept ? c.path : QString());
+        PumpFor(600);
+        EXPECT_FALSE(Link().IsConnected());
+        EXPECT_FALSE(Link().Usb()->IsOpen());
+        EXPECT_FALSE(g_bUpdating);
+        EXPECT_FALSE(g_bUpdateRetrying);
+        EXPECT_FALSE(dialog.PollThread()->IsPolling());
+        EXPECT_EQ(g_nLinkType, LINK_NONE);
+        EXPECT_EQ(m_device.FrameCount(), 0);
+    }
 }
 
 TEST_F(UpgradeDlg, UpdateIsIgnoredWhileAnUpdateRunsPollsOrConnects)

@@ -12,6 +12,7 @@
 #include "controls/grid/ComboGridCtrl.h"
 #include "platform/core/TextCodec.h"
 #include "platform/gui/DrawText.h"
+#include "tests/common/FifoWatchdog.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/MessageBoxSpy.h"
 #include "tests/controls/GridTestSupport.h"
@@ -161,6 +162,7 @@ TEST_F(GridCsv, ARefusedFileLeavesTheGridAndSaysWhy)
 {
     WriteCsvBytes(Path("zero.csv"), QByteArray("a,b\n\0c,d\n", 9));
     WriteCsvBytes(Path("big.csv"), QByteArray(16 * 1024 * 1024 + 1, 'x'));
+    MakeFifo(Path("fifo.csv"));
     struct Case {
         QString path;
         QString words;
@@ -170,12 +172,17 @@ TEST_F(GridCsv, ARefusedFileLeavesTheGridAndSaysWhy)
         {Path("zero.csv"), QStringLiteral("is not a text file")},
         {Path("big.csv"), QStringLiteral("too large")},
         {dir.path(), QStringLiteral("denied")},  // a folder cannot be read as a file
+        {Path("fifo.csv"), QStringLiteral("denied")},  // nor a FIFO that nobody writes
     };
     const QString before = CsvGridText(grid);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         boxes.shown.clear();
-        EXPECT_FALSE(grid->Load(c.path));
+        {
+            CFifoWatchdog watchdog(Path("fifo.csv"));
+            EXPECT_FALSE(grid->Load(c.path));
+            EXPECT_FALSE(watchdog.Fired()) << "the load waited for a writer";
+        }
         EXPECT_EQ(CsvGridText(grid), before);
         EXPECT_EQ(grid->GetFixedRowCount(), 1);
         ASSERT_EQ(boxes.shown.size(), 1u);

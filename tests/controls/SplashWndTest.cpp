@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "controls/SplashWnd.h"
+#include "tests/common/FifoWatchdog.h"
 #include "tests/common/gui/PaintCounter.h"
 #include "tests/common/gui/WidgetProbe.h"
 
@@ -60,6 +61,13 @@ TEST_F(CSplashWndTest, OneSplashAtATimeFromABitmapFileOnly)
     const QString png = dir.filePath(QStringLiteral("picture.bmp"));
     WriteBitmap(png, "PNG");
     EXPECT_FALSE(CSplashWnd::ShowSplash(1000, png, nullptr)) << "a PNG, whatever its name";
+    const QString fifo = dir.filePath(QStringLiteral("fifo.bmp"));
+    MakeFifo(fifo);
+    {
+        CFifoWatchdog watchdog(fifo);
+        EXPECT_FALSE(CSplashWnd::ShowSplash(1000, fifo, nullptr)) << "a FIFO that nobody writes";
+        EXPECT_FALSE(watchdog.Fired()) << "the read waited for a writer";
+    }
     EXPECT_EQ(CSplashWnd::Current(), nullptr);
 
     ASSERT_TRUE(CSplashWnd::ShowSplash(1000, bitmap, nullptr)) << "a later call may try again";

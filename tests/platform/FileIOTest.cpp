@@ -1,5 +1,6 @@
-// Whole-file reads sized to the file with a cap; atomic writes that keep
-// the target's mode, leave the umask alone and leave nothing behind.
+// Whole-file reads of regular files only, sized to the file with a cap;
+// atomic writes that keep the target's mode, leave the umask alone and
+// leave nothing behind.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -7,14 +8,16 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <random>
-#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include "platform/core/FileIO.h"
+#include "tests/common/FifoWatchdog.h"
 
 // Counts every umask call of this program: saving must never flip the
 // process-wide mask, since a file another thread creates in that instant
@@ -160,28 +164,49 @@ TEST(FileIO, AFileLargerThanItsSizeSaidIsReadToTheEndOrRefusedPastTheCap)
     EXPECT_TRUE(out.isEmpty());
 }
 
-TEST(FileIO, APipeIsReadInGrowingStepsUpToTheCap)
+// Anything but a regular file is refused at once: a FIFO that nobody
+// writes would hold the reader in open() for good, a device may never end
+// or have side effects when opened, a socket or a folder has no bytes.
+TEST(FileIO, AnythingButARegularFileIsRefusedAtOnce)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("fifo"));
-    ASSERT_EQ(::mkfifo(Path8(path).constData(), 0600), 0);
-    for (const qint64 size : {qint64(0), qint64(100000), qint64(100001)}) {
-        SCOPED_TRACE(size);
-        std::thread writer([&] {
-            QFile fifo(path);
-            if (fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                fifo.write(QByteArray(size, 'p'));
-        });
-        QByteArray out;
-        const FileReadResult result = ReadWholeFile(path, 100000, out);
-        writer.join();
-        if (size <= 100000) {
-            EXPECT_EQ(result, FileReadResult::Ok);
-            EXPECT_EQ(out, QByteArray(size, 'p'));
-        } else {
-            EXPECT_EQ(result, FileReadResult::TooLarge);
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    MakeFifo(fifo);
+    const QString socket = dir.filePath(QStringLiteral("socket"));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socket8 = Path8(socket);
+    ASSERT_LT(size_t(socket8.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket8.constData(), size_t(socket8.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 1), 0);
+    const QString linkToFifo = dir.filePath(QStringLiteral("link"));
+    ASSERT_EQ(::symlink(Path8(fifo).constData(), Path8(linkToFifo).constData()), 0);
+
+    const QString refused[] = {fifo, linkToFifo, QStringLiteral("/dev/null"), QStringLiteral("/dev/zero"), socket,
+                               dir.path()};
+    for (const QString& path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        QByteArray out("stale");
+        {
+            CFifoWatchdog watchdog(fifo);
+            EXPECT_EQ(ReadWholeFile(path, 1 << 20, out), FileReadResult::CannotOpen);
+            EXPECT_FALSE(watchdog.Fired()) << "the read waited for a writer";
         }
+        EXPECT_TRUE(out.isEmpty());
     }
+    ::close(listening);
+
+    // A link to a regular file is read as the file.
+    const QString file = dir.filePath(QStringLiteral("file"));
+    ASSERT_TRUE(WriteFileAtomically(file, "bytes"));
+    const QString linkToFile = dir.filePath(QStringLiteral("link to file"));
+    ASSERT_EQ(::symlink(Path8(file).constData(), Path8(linkToFile).constData()), 0);
+    QByteArray out;
+    EXPECT_EQ(ReadWholeFile(linkToFile, 100, out), FileReadResult::Ok);
+    EXPECT_EQ(out, QByteArray("bytes"));
 }
 
 // ---- Writes -----------------------------------------------------------------------
