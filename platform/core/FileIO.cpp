@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,6 +21,11 @@
 namespace {
 
 std::atomic<AtomicWriteMethod> g_AtomicWriteMethod{AtomicWriteMethod::Auto};
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // One read, repeated when a signal interrupts it.
 ssize_t ReadSome(int fd, char* data, size_t size)
@@ -51,49 +57,57 @@ bool WriteAllBytes(int fd, const char* data, qint64 size)
 }
 
 constexpr int kTemporarySuffixLength = 6;
+constexpr char kTemporaryMarker[] = ".orvane-save-";
 
-// "target.XXXXXX" with six random letters and digits, at least one a digit:
-// a save knows its own temporaries by that, and a word such as "backup"
-// after the name is never taken for one.
-QByteArray TemporaryName(const QByteArray& target)
+// The start of every temporary name of a target: a dot, the target's name
+// and the program's marker ("room.kvas" gives ".room.kvas.orvane-save-"),
+// then six random letters and digits follow. No user gives a file such a
+// name, so a save takes only such files for its own. A target's name too
+// long for that is cut, so that the whole stays within the longest name a
+// folder takes.
+QByteArray TemporaryStem(const QByteArray& targetName)
 {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static const char kDigits[] = "0123456789";
-    QRandomGenerator* random = QRandomGenerator::global();
-    QByteArray suffix;
-    for (int i = 0; i < kTemporarySuffixLength; ++i)
-        suffix += kChars[random->bounded(int(sizeof kChars - 1))];
-    suffix[random->bounded(kTemporarySuffixLength)] = kDigits[random->bounded(int(sizeof kDigits - 1))];
-    return target + '.' + suffix;
+    const int room = NAME_MAX - 1 - int(sizeof kTemporaryMarker - 1) - kTemporarySuffixLength;
+    return '.' + targetName.left(room) + kTemporaryMarker;
 }
 
-// True when name is the file name of a temporary of the target's file name.
-bool IsTemporaryName(const char* name, const QByteArray& targetName)
+QByteArray TemporaryName(const QByteArray& folder, const QByteArray& stem)
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QRandomGenerator* random = QRandomGenerator::global();
+    QByteArray name = folder + '/' + stem;
+    for (int i = 0; i < kTemporarySuffixLength; ++i)
+        name += kChars[random->bounded(int(sizeof kChars - 1))];
+    return name;
+}
+
+// True when name is the file name of a temporary of the stem's target.
+bool IsTemporaryName(const char* name, const QByteArray& stem)
 {
     const size_t length = std::strlen(name);
-    if (length != size_t(targetName.size()) + 1 + kTemporarySuffixLength ||
-        std::memcmp(name, targetName.constData(), size_t(targetName.size())) != 0 || name[targetName.size()] != '.')
+    if (length != size_t(stem.size()) + kTemporarySuffixLength ||
+        std::memcmp(name, stem.constData(), size_t(stem.size())) != 0)
         return false;
-    bool digit = false;
-    for (const char* c = name + targetName.size() + 1; *c != '\0'; ++c) {
+    for (const char* c = name + stem.size(); *c != '\0'; ++c) {
         if (!std::isalnum(static_cast<unsigned char>(*c)) || static_cast<unsigned char>(*c) >= 0x80)
             return false;
-        digit = digit || std::isdigit(static_cast<unsigned char>(*c));
     }
-    return digit;
+    return true;
 }
 
 // Removes the temporaries that saves of the target killed before their
 // rename left in its folder. A save that runs holds the flock of its
-// temporary until its rename: that one stays.
-void RemoveLeftTemporaries(const QByteArray& folder, const QByteArray& targetName)
+// temporary until its rename: that one stays. The name is checked again
+// once the lock is taken, so a name that meanwhile went to another file is
+// left alone.
+void RemoveLeftTemporaries(const QByteArray& folder, const QByteArray& stem)
 {
     DIR* dir = ::opendir(folder.constData());
     if (dir == nullptr)
         return;
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryName(entry->d_name, targetName))
+        if (!IsTemporaryName(entry->d_name, stem))
             continue;
         CFileDescriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st;
@@ -102,8 +116,7 @@ void RemoveLeftTemporaries(const QByteArray& folder, const QByteArray& targetNam
         if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         struct stat now;
-        if (::fstatat(dirFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
-            now.st_ino == st.st_ino)
+        if (::fstatat(dirFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, st))
             ::unlinkat(dirFd, entry->d_name, 0);
     }
     ::closedir(dir);
@@ -111,16 +124,36 @@ void RemoveLeftTemporaries(const QByteArray& folder, const QByteArray& targetNam
 
 constexpr int kNameAttempts = 100;
 
-// Creates a new named temporary beside the target. Mode 0666 is asked for,
-// so the kernel applies the umask (and a folder's default ACL) itself.
-int CreateNamedTemporary(const QByteArray& target, QByteArray& name)
+// Takes the flock of a new named temporary, which tells other saves that it
+// is in use, and checks that its name still names it. Between the creation
+// and the lock another save's clean-up can take it for a leftover: then that
+// clean-up holds the lock, or has removed the name already. False then; the
+// caller starts over with a new name. A file system without flock gives no
+// lock; there no clean-up removes anything either.
+bool ClaimNamedTemporary(int fd, const QByteArray& name)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    struct stat held;
+    struct stat named;
+    return ::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 && SameFile(held, named);
+}
+
+// Creates a new named temporary beside the target and takes its lock. Mode
+// 0666 is asked for, so the kernel applies the umask (and a folder's
+// default ACL) itself.
+int CreateNamedTemporary(const QByteArray& folder, const QByteArray& stem, QByteArray& name)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        name = TemporaryName(target);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        name = TemporaryName(folder, stem);
+        CFileDescriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.Get() < 0 && errno != EEXIST)
+            break;
+        // A temporary lost to a clean-up is that clean-up's to remove.
+        if (fd.Get() >= 0 && ClaimNamedTemporary(fd.Get(), name))
+            return fd.Release();
     }
+    name.clear();
     return -1;
 }
 
@@ -128,11 +161,11 @@ int CreateNamedTemporary(const QByteArray& target, QByteArray& name)
 // set only when the link was made. The link through /proc needs no
 // privilege; without /proc, a process allowed to may link the descriptor
 // itself.
-bool LinkUnnamed(int fd, const QByteArray& target, QByteArray& name)
+bool LinkUnnamed(int fd, const QByteArray& folder, const QByteArray& stem, QByteArray& name)
 {
     const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QByteArray candidate = TemporaryName(target);
+        const QByteArray candidate = TemporaryName(folder, stem);
         int result = ::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW);
         if (result != 0 && errno != EEXIST)
             result = ::linkat(fd, "", AT_FDCWD, candidate.constData(), AT_EMPTY_PATH);
@@ -222,9 +255,10 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray stem = TemporaryStem(QFile::encodeName(info.fileName()));
     struct stat existing;
     const bool replacing = ::stat(target.constData(), &existing) == 0;
-    RemoveLeftTemporaries(folder, QFile::encodeName(info.fileName()));
+    RemoveLeftTemporaries(folder, stem);
 
     // An unnamed file vanishes by itself if the process dies before it is
     // linked; a file system that refuses one gets a named temporary.
@@ -234,15 +268,18 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     if (g_AtomicWriteMethod == AtomicWriteMethod::Auto) {
         rawFd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         unnamed = rawFd >= 0;
+        // Nobody else reaches an unnamed file: its lock is there before
+        // its name.
+        if (unnamed)
+            ::flock(rawFd, LOCK_EX | LOCK_NB);
     }
     if (!unnamed)
-        rawFd = CreateNamedTemporary(target, tempName);
+        rawFd = CreateNamedTemporary(folder, stem, tempName);
     CFileDescriptor fd(rawFd);
     if (fd.Get() < 0)
         return false;
     // The temporary's flock, held through a second descriptor until the
     // rename, tells other saves of the target that it is in use.
-    ::flock(fd.Get(), LOCK_EX | LOCK_NB);
     CFileDescriptor inUse(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
 
     // A replaced file keeps its mode; a new one has the umask's.
@@ -252,7 +289,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     if (ok)
         ok = ::fsync(fd.Get()) == 0;
     if (ok && unnamed)
-        ok = LinkUnnamed(fd.Get(), target, tempName);
+        ok = LinkUnnamed(fd.Get(), folder, stem, tempName);
     if (!fd.Close())
         ok = false;
     if (ok)

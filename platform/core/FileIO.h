@@ -25,9 +25,12 @@ FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& o
 // its mode.
 //
 // A save killed between naming its temporary and the rename leaves it
-// beside the target ("<target>.XXXXXX": six letters and digits, at least
-// one a digit); the next save of the target removes such files, unless a
-// save still running holds them.
+// beside the target, hidden under a name no user gives a file: a dot, the
+// target's name and the program's marker, then six letters and digits
+// (".room.kvas.orvane-save-Xy12Ab"; a very long target name is cut). The
+// next save of the target removes such files, never one under any other
+// name, and never the temporary of a save still running: each save holds
+// its temporary's flock from its creation to the rename.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 // How WriteFileAtomically makes its temporary; tests force the named one to

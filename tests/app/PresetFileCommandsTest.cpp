@@ -280,7 +280,7 @@ TEST_F(PresetFileCommandsTest, ASaveCutShortKeepsTheOldFileAndThePresetName)
     EXPECT_EQ(View()->m_editPresetName.text(), QStringLiteral("before"));
     ASSERT_EQ(m_boxes.shown.size(), 1u);
     EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Save presets file error!"));
-    EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files), QStringList{QStringLiteral("room.kvas")});
+    EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("room.kvas")});
 }
 
 TEST_F(PresetFileCommandsTest, ALoadedPresetGoesToTheDeviceUnderItsFileName)

@@ -1,6 +1,6 @@
 // Whole-file reads of regular files only, sized to the file with a cap;
-// atomic writes that keep the target's mode, leave the umask alone and
-// leave nothing behind.
+// atomic writes that keep the target's mode, leave the umask alone, leave
+// nothing behind and remove only their own temporaries.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -14,10 +14,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +44,31 @@ extern "C" mode_t umask(mode_t mask)
     static const auto real = reinterpret_cast<UmaskFn>(::dlsym(RTLD_NEXT, "umask"));
     ++g_UmaskCalls;
     return real(mask);
+}
+
+// A test may arm a step that runs once, at the next flock a save takes on a
+// temporary it writes (the clean-up's flocks are on files opened for
+// reading): the moment between the temporary's creation and its lock.
+namespace {
+std::function<void(int fd)> g_BeforeTemporaryLock;
+}
+
+extern "C" int flock(int fd, int operation)
+{
+    using FlockFn = int (*)(int, int);
+    static const auto real = reinterpret_cast<FlockFn>(::dlsym(RTLD_NEXT, "flock"));
+    if (g_BeforeTemporaryLock && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) {
+        const std::function<void(int)> step = std::move(g_BeforeTemporaryLock);
+        g_BeforeTemporaryLock = nullptr;
+        step(fd);
+    }
+    return real(fd, operation);
+}
+
+// Lists of names show as names in messages.
+void PrintTo(const QStringList& names, std::ostream* os)
+{
+    *os << '"' << names.join(QStringLiteral("\", \"")).toStdString() << '"';
 }
 
 // Names the method in test names and messages.
@@ -101,6 +130,15 @@ protected:
     void SetUp() override { SetAtomicWriteMethod(GetParam()); }
     void TearDown() override { SetAtomicWriteMethod(AtomicWriteMethod::Auto); }
     QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir;
+};
+
+// The named temporaries alone, as on a file system without unnamed files
+// (a FAT stick).
+class NamedTemporaries : public ::testing::Test {
+protected:
+    void SetUp() override { SetAtomicWriteMethod(AtomicWriteMethod::NamedTemporary); }
+    void TearDown() override { SetAtomicWriteMethod(AtomicWriteMethod::Auto); }
     QTemporaryDir dir;
 };
 
@@ -259,38 +297,161 @@ TEST_P(AtomicWriteTest, AWriteCutShortLeavesTheOldFileAndNothingBeside)
     EXPECT_EQ(EntriesOf(dir), QStringList{QStringLiteral("keep")});
 }
 
-// What a killed save leaves is known by its exact name and goes with the
-// next save of its target; every other file stays, and so does the
+// What a killed save leaves is known by a name no user gives a file: a
+// leading dot, the target's name and the program's marker, then six letters
+// and digits. Only such files go with the next save of their target; every
+// name a user may have chosen stays, whatever it looks like, and so does the
 // temporary of a save that still runs (it holds its flock).
 TEST_P(AtomicWriteTest, ASaveRemovesOnlyTheTemporariesKilledSavesOfItsTargetLeft)
 {
     const QString path = PathOf("room.kvas");
-    const QStringList left = {QStringLiteral("room.kvas.aB3dEf"), QStringLiteral("room.kvas.123456")};
+    const QStringList left = {QStringLiteral(".room.kvas.orvane-save-aB3dEf"),
+                              QStringLiteral(".room.kvas.orvane-save-abcdef"),
+                              QStringLiteral(".room.kvas.orvane-save-123456")};
     const QStringList kept = {
-        QStringLiteral("room.kvas.backup"),   // a word, no digit
-        QStringLiteral("room.kvas.bak"),      QStringLiteral("room.kvas.aB3dEfg"), QStringLiteral("room.kvas.aB3dE"),
-        QStringLiteral("room.kvas.aB-3dE"),   QStringLiteral("room.kvas.aB3dEf.x"), QStringLiteral("other.kvas.aB3dEf"),
-        QStringLiteral("room.kvasaB3dEf"),    QStringLiteral("room.kvas.running1"),
+        // Names a user gives: a take, a copy, anything after the name.
+        QStringLiteral("room.kvas.abc123"),
+        QStringLiteral("room.kvas.take01"),
+        QStringLiteral("room.kvas.aB3dEf"),
+        QStringLiteral("room.kvas.backup"),
+        QStringLiteral(".room.kvas.abc123"),
+        QStringLiteral("room.kvas.orvane-save-aB3dEf"),
+        // Near misses of the temporaries' form, another target's temporary.
+        QStringLiteral(".room.kvas.orvane-save-aB3dEfg"),
+        QStringLiteral(".room.kvas.orvane-save-aB3dE"),
+        QStringLiteral(".room.kvas.orvane-save-aB-3dE"),
+        QStringLiteral(".room.kvas.orvane-save-aB3dEf.x"),
+        QStringLiteral(".other.kvas.orvane-save-aB3dEf"),
+        QStringLiteral(".room.kvasorvane-save-aB3dEf"),
     };
+    ASSERT_TRUE(WriteFileAtomically(path, "old"));
     for (const QString& name : left + kept)
-        ASSERT_TRUE(QFile(PathOf(name.toLatin1().constData())).open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
+    // A hard link to the target under a name of the user's.
+    ASSERT_EQ(::link(Path8(path).constData(), Path8(PathOf("room.kvas.h4rd01")).constData()), 0);
+    // A file of the user's that another program has open.
+    const int openElsewhere =
+        ::open(Path8(PathOf("room.kvas.0pen01")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(openElsewhere, 0);
     // A temporary that a save still writes: its flock is held.
-    const QString running = PathOf("room.kvas.run9ng");
+    const QString running = PathOf(".room.kvas.orvane-save-run9ng");
     const int held = ::open(Path8(running).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    // A folder and a link of the pattern are no temporaries.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("room.kvas.d1r000")));
-    ASSERT_EQ(::symlink("room.kvas.bak", Path8(PathOf("room.kvas.l1nk00")).constData()), 0);
+    // A folder and a link of the temporaries' form are no temporaries.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".room.kvas.orvane-save-d1r000")));
+    ASSERT_EQ(::symlink("room.kvas.backup", Path8(PathOf(".room.kvas.orvane-save-l1nk00")).constData()), 0);
 
     ASSERT_TRUE(WriteFileAtomically(path, "saved"));
     ::close(held);
+    ::close(openElsewhere);
     QStringList expected = kept;
-    expected << QStringLiteral("room.kvas") << QStringLiteral("room.kvas.run9ng") << QStringLiteral("room.kvas.l1nk00");
+    expected << QStringLiteral("room.kvas") << QStringLiteral("room.kvas.h4rd01") << QStringLiteral("room.kvas.0pen01")
+             << QStringLiteral(".room.kvas.orvane-save-run9ng") << QStringLiteral(".room.kvas.orvane-save-l1nk00");
     expected.sort();
     EXPECT_EQ(EntriesOf(dir), expected);
-    EXPECT_TRUE(QFileInfo(PathOf("room.kvas.d1r000")).isDir());
+    EXPECT_TRUE(QFileInfo(PathOf(".room.kvas.orvane-save-d1r000")).isDir());
     EXPECT_EQ(ReadAll(path), QByteArray("saved"));
+    EXPECT_EQ(ReadAll(PathOf("room.kvas.h4rd01")), QByteArray("old"));
+}
+
+// The longest names a folder takes are saved too: the temporary's name is
+// cut to fit, and nothing stays beside the target.
+TEST_P(AtomicWriteTest, ATargetWithTheLongestNameIsSaved)
+{
+    for (const int length : {200, 240, 255}) {
+        SCOPED_TRACE(length);
+        const QString name(length, QLatin1Char('n'));
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(WriteFileAtomically(path, "one"));
+        ASSERT_TRUE(WriteFileAtomically(path, "two"));
+        EXPECT_EQ(ReadAll(path), QByteArray("two"));
+        EXPECT_EQ(EntriesOf(dir), QStringList{name});
+        QFile::remove(path);
+    }
+}
+
+// The name of the file behind fd.
+QByteArray NameOf(int fd)
+{
+    char name[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), name, sizeof name);
+    return n > 0 ? QByteArray(name, int(n)) : QByteArray();
+}
+
+// Two saves of one target on the named temporaries: between one save's
+// creation of its temporary and its lock, the other's clean-up takes that
+// temporary for a leftover. Either the clean-up has removed it and let go
+// already, or it still holds the lock when the save asks for it. The save
+// that lost its temporary starts over with a new one; neither fails.
+TEST_F(NamedTemporaries, ASaveWhoseNewTemporaryAnotherSaveRemovedStartsOver)
+{
+    const QString path = dir.filePath(QStringLiteral("room.kvas"));
+    int heldByCleaner = -1;
+    struct Case {
+        const char* name;
+        std::function<void(int fd)> step;
+    };
+    const Case cases[] = {
+        {"a whole other save ran", [&](int) { EXPECT_TRUE(WriteFileAtomically(path, "other")); }},
+        {"the clean-up holds the lock",
+         [&](int fd) {
+             // As the clean-up does: open, lock, check the name, remove;
+             // the save's flock comes while the lock is held.
+             const QByteArray name = NameOf(fd);
+             const int cleaner = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+             ASSERT_GE(cleaner, 0) << name.constData();
+             ASSERT_EQ(::flock(cleaner, LOCK_EX | LOCK_NB), 0);
+             ::unlink(name.constData());
+             heldByCleaner = cleaner;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomically(path, "old"));
+        g_BeforeTemporaryLock = c.step;
+        EXPECT_TRUE(WriteFileAtomically(path, "mine"));
+        EXPECT_FALSE(g_BeforeTemporaryLock) << "the step did not run";
+        if (heldByCleaner >= 0)
+            ::close(std::exchange(heldByCleaner, -1));
+        EXPECT_EQ(ReadAll(path), QByteArray("mine"));
+        EXPECT_EQ(EntriesOf(dir), QStringList{QStringLiteral("room.kvas")});
+    }
+}
+
+// Copies of the program saving one file at once, on a file system without
+// unnamed files: none fails, and the target is always one save's whole.
+TEST_F(NamedTemporaries, ConcurrentSavesOfOneFileAllSucceed)
+{
+    const QString path = dir.filePath(QStringLiteral("room.kvas"));
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray(1000, 'a')));
+    const int kCopies = 4;
+    const int kSaves = 150;
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failed = 0;
+            for (int i = 0; i < kSaves; ++i)
+                failed += WriteFileAtomically(path, QByteArray(1000, char('a' + copy))) ? 0 : 1;
+            ::_exit(std::min(failed, 100));
+        }
+        children.push_back(child);
+    }
+    int failed = 0;
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        failed += WEXITSTATUS(status);
+    }
+    EXPECT_EQ(failed, 0) << "of " << kCopies * kSaves << " saves";
+    const QByteArray target = ReadAll(path);
+    ASSERT_EQ(target.size(), 1000);
+    EXPECT_EQ(target, QByteArray(1000, target[0]));
+    EXPECT_EQ(EntriesOf(dir), QStringList{QStringLiteral("room.kvas")});
 }
 
 // A child process saves two contents in turn without end and is killed at
