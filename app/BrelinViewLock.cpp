@@ -17,7 +17,6 @@
 #include "platform/core/Language.h"
 #include "platform/core/MessageBoxHook.h"
 #include "platform/core/SendLock.h"
-#include "platform/core/TextCodec.h"
 #include "platform/gui/PaintBatch.h"
 
 namespace {
@@ -73,10 +72,10 @@ void CBrelinView::ToggleDataLock(bool lock)
     if (lock) {
         if (!accepted)
             return;
-        g_strLockPassword = dialog.m_strPassword;
+        g_strLockPassword.SetText(dialog.m_strPassword);
         {
             ParameterSetGuard guard(g_ParameterSetLock);
-            const QByteArray bytes = ToDeviceBytes(g_strLockPassword);
+            const QByteArray bytes = g_strLockPassword.Bytes();
             std::memcpy(g_CurrentImage.bytes + OutputBlockOffset(0) + LOCK_PASSWORD_BYTE, bytes.constData(),
                         LOCK_PASSWORD_SIZE);
         }
@@ -88,7 +87,7 @@ void CBrelinView::ToggleDataLock(bool lock)
     }
     if (accepted) {
         g_strUnlockPassword = dialog.m_strPassword;
-        if (g_strUnlockPassword != g_strLockPassword) {
+        if (g_strUnlockPassword != g_strLockPassword.Text()) {
             // Still locked.
             AppMessageBox(g_bChinese ? QStringLiteral("输入密码与加密文件密码不匹配!")
                                      : QStringLiteral("Password and enter the password to encrypt the file does not match!"),

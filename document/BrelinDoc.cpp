@@ -56,7 +56,7 @@ LockStamp TakeLockStamp()
     LockStamp stamp;
     stamp.locked = g_bDataLocked.load();
     if (stamp.locked)
-        StringToFixedField(stamp.password, sizeof stamp.password, g_strLockPassword);
+        g_strLockPassword.StoreTo(stamp.password, sizeof stamp.password);
     return stamp;
 }
 

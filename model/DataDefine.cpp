@@ -271,10 +271,11 @@ bool BytesToFixedField(char* field, int size, const QByteArray& bytes)
     return true;
 }
 
-QString LockPasswordFromImage(const DeviceImage& image)
+CDeviceText LockPasswordFromImage(const DeviceImage& image)
 {
     const char* field = reinterpret_cast<const char*>(image.bytes + OutputBlockOffset(0) + LOCK_PASSWORD_BYTE);
-    return FromDeviceBytes(FixedFieldBytes(field, LOCK_PASSWORD_SIZE));
+    return CDeviceText::FromField(field, LOCK_PASSWORD_SIZE,
+                                  FromDeviceBytes(FixedFieldBytes(field, LOCK_PASSWORD_SIZE)));
 }
 
 int PositionCodeOrNone(int code)

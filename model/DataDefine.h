@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "model/DeviceText.h"
 #include "platform/core/Types.h"
 
 // ---- Image layout ----------------------------------------------------------
@@ -156,8 +157,8 @@ bool StringToFixedField(char* field, int size, const QString& text);
 bool BytesToFixedField(char* field, int size, const QByteArray& bytes);
 
 // The lock password a locked image carries in output block 0 (bytes 290 to
-// 295, cut at the first zero).
-QString LockPasswordFromImage(const DeviceImage& image);
+// 295; its text ends at the first zero), kept with its six bytes.
+CDeviceText LockPasswordFromImage(const DeviceImage& image);
 
 // What a speaker-position code read from an image, a file or the device
 // means: a code above 24 (or below 0) is no position.

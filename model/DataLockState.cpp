@@ -2,4 +2,4 @@
 
 std::atomic<bool> g_bDataLocked{false};
 std::atomic<bool> g_bClearLockMarker{false};
-QString g_strLockPassword;
+CDeviceText g_strLockPassword;

@@ -5,11 +5,13 @@
 // with the lock flag cleared. The lock dialog sets these on the UI thread.
 #include <atomic>
 
-#include <QString>
+#include "model/DeviceText.h"
 
 // The output data is locked with g_strLockPassword.
 extern std::atomic<bool> g_bDataLocked;
 // The lock was lifted: output 0's block carries a blank lock flag.
 extern std::atomic<bool> g_bClearLockMarker;
-// The user's six-character lock password. UI thread only.
-extern QString g_strLockPassword;
+// The user's six-character lock password. One read from a locked image
+// keeps its six bytes, so that a save or a send writes back the password
+// that image held, whatever its bytes. UI thread only.
+extern CDeviceText g_strLockPassword;

@@ -47,7 +47,8 @@ void CEffect_Data::LoadFromImage(const BYTE* region)
     if (region == nullptr)
         return;
     ParameterSetGuard guard(g_ParameterSetLock);
-    m_strName = FixedFieldToString(reinterpret_cast<const char*>(region + EFFECT_NAME_BYTE), RECORD_SIZE);
+    const char* name = reinterpret_cast<const char*>(region + EFFECT_NAME_BYTE);
+    m_strName = CDeviceText::FromField(name, RECORD_SIZE, FixedFieldToString(name, RECORD_SIZE));
     for (int k = 0; k < EFFECT_PARAM_COUNT; ++k)
         m_anParams[k] = region[kParamBytes[k]];
     LoadFilters(region + EFFECT_FILTER_BYTE);
@@ -56,7 +57,7 @@ void CEffect_Data::LoadFromImage(const BYTE* region)
 
 bool CEffect_Data::StoreName()
 {
-    return StringToFixedField(reinterpret_cast<char*>(Record(0) + EFFECT_NAME_BYTE), RECORD_SIZE, m_strName);
+    return m_strName.StoreTo(Record(0) + EFFECT_NAME_BYTE, RECORD_SIZE);
 }
 
 void CEffect_Data::StoreParams(bool group1, bool group2)
@@ -105,7 +106,9 @@ void CEffect_Data::SetAllChanged(bool v)
 
 void CEffect_Data::SetName(const QString& name)
 {
-    SetMarked(m_strName, name, m_bNameChanged);
+    ParameterSetGuard guard(g_ParameterSetLock);
+    m_strName.SetText(name);
+    Mark(m_bNameChanged);
 }
 
 int CEffect_Data::GetParam(int regionByte) const
@@ -206,7 +209,7 @@ void CEffect_Data::Serialize(CArchive& ar)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
     if (ar.IsStoring()) {
-        ar.WriteString(m_strName);
+        ar.WriteString(m_strName.Text());
         for (int k = 0; k < EFFECT_PARAM_COUNT; ++k) {
             if (kParamBytes[k] != kUnarchivedByte)
                 ar << std::int32_t(m_anParams[k]);
@@ -247,7 +250,7 @@ bool CEffect_Data::ReadArchive(CArchive& ar, Archived& out) const
 void CEffect_Data::ApplyArchive(const Archived& in)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
-    m_strName = in.name;
+    m_strName.SetText(in.name);
     for (int k = 0; k < EFFECT_PARAM_COUNT; ++k) {
         if (kParamBytes[k] != kUnarchivedByte)
             m_anParams[k] = in.params[k];

@@ -63,7 +63,7 @@ public:
     unsigned GetCurveColorARGB() const { return CChannelData::GetCurveColor(); }
 
     // ---- Values ------------------------------------------------------------------
-    QString GetName() const { return m_strName; }
+    QString GetName() const { return m_strName.Text(); }
     void SetName(const QString& name);
     // A parameter by its region byte (128 to 143); -1 for a byte that holds
     // none. The setter marks the parameter's group (128-134 or 136-143).
@@ -146,7 +146,7 @@ private:
     void StoreParams(bool group1, bool group2);
     bool StoreName();
 
-    QString m_strName = QStringLiteral("Effect");
+    CDeviceText m_strName = CDeviceText::FromText(QStringLiteral("Effect"));
     int m_nNameRecord = 11;
     int m_anParams[EFFECT_PARAM_COUNT];
     int m_nGroup1Record = 9;

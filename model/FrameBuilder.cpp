@@ -79,7 +79,7 @@ LockFields TakeLockFields(int channel)
         return fields;
     if (g_bDataLocked.load()) {
         fields.state = LockFields::Locked;
-        StringToFixedField(fields.password, sizeof fields.password, g_strLockPassword);
+        g_strLockPassword.StoreTo(fields.password, sizeof fields.password);
     } else if (g_bClearLockMarker.load()) {
         fields.state = LockFields::Cleared;
     }

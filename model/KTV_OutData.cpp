@@ -81,7 +81,9 @@ void CKTV_OutData::ForEachLinked(F f) const
 
 void CKTV_OutData::SetName(const QString& name)
 {
-    SetMarked(m_strName, name, m_bNameDirty);
+    ParameterSetGuard guard(g_ParameterSetLock);
+    m_strName.SetText(name);
+    Mark(m_bNameDirty);
 }
 
 void CKTV_OutData::SetGain(short gain)
@@ -466,7 +468,7 @@ void CKTV_OutData::LoadFromRaw(const BYTE* block)
         field[LOCK_FLAG_BYTE - nameAt] = ' ';
         std::memset(field + (LOCK_PASSWORD_BYTE - nameAt), ' ', LOCK_PASSWORD_SIZE);
     }
-    m_strName = FixedFieldToStringN(field, RECORD_SIZE);
+    m_strName = CDeviceText::FromField(block + nameAt, RECORD_SIZE, FixedFieldToStringN(field, RECORD_SIZE));
 
     LoadBasicRecord(block + RECORD_SIZE * OUTPUT_BASIC_RECORD);
     LoadCrossoverRecord(block + RECORD_SIZE * OUTPUT_CROSSOVER_RECORD);
@@ -652,11 +654,11 @@ std::unique_ptr<CSendData> CKTV_OutData::StoreAndBuildBlock(int slot)
     // The name is checked before the parameter set is locked: a name too
     // long for its field is reported in a message box.
     char name[RECORD_SIZE];
-    const bool nameFits = StringToFixedField(name, RECORD_SIZE, m_strName);
+    const bool nameSet = !m_strName.IsAsRead() && m_strName.StoreTo(name, RECORD_SIZE);
     {
         ParameterSetGuard guard(g_ParameterSetLock);
         StoreToRaw();
-        if (nameFits)
+        if (nameSet)
             std::memcpy(Record(OUTPUT_NAME_RECORD), name, RECORD_SIZE);
     }
     return BuildBlockFrame(slot, BLOCK_OUTPUT, m_byIndex, true, true);
@@ -668,7 +670,7 @@ void CKTV_OutData::Serialize(CArchive& ar)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
     if (ar.IsStoring()) {
-        ar.WriteString(m_strName);
+        ar.WriteString(m_strName.Text());
         ar << m_byOn << m_byPolarity << m_nGain << m_nDelay << m_bySpeakerPosition << m_byInL << m_byInR
            << m_byPercent5 << m_byBalance << m_nAttack << m_nLimitThreshold << m_nRelease
            << std::int32_t(m_bAllBypass ? 1 : 0);
@@ -699,7 +701,7 @@ bool CKTV_OutData::ReadArchive(CArchive& ar, Archived& out) const
 void CKTV_OutData::ApplyArchive(const Archived& in)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
-    m_strName = in.name;
+    m_strName.SetText(in.name);
     m_byOn = in.on;
     m_byPolarity = in.polarity;
     m_nGain = in.gain;

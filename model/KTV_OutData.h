@@ -141,7 +141,7 @@ public:
     void CopyGainAndEqFrom(const CKTV_OutData* src);
 
     // ---- Getters ---------------------------------------------------------------
-    QString GetName() const { return m_strName; }
+    QString GetName() const { return m_strName.Text(); }
     // 0 while the gain-zero flag is set.
     short GetGain() const { return m_bGainZero ? short(0) : m_nGain; }
     bool GetGainZero() const { return m_bGainZero; }
@@ -224,7 +224,9 @@ public:
     std::unique_ptr<CSendData> SendCrossoverNow();
     // Every record but 36, which keeps the lock mark and the password.
     void StoreToRaw();
-    // Every record, the name into record 36, then the whole block's frame.
+    // Every record, then the whole block's frame. A name set since the last
+    // load goes into record 36; a loaded one leaves record 36 as the image
+    // holds it, with the lock bytes it shares.
     std::unique_ptr<CSendData> StoreAndBuildBlock(int slot);
 
     // Name, on, polarity, gain, delay, position, IN L, IN R, percent 5,
@@ -278,7 +280,7 @@ private:
     void SetSourceOff(bool& offFlag, BYTE& source, bool off);
     void SetPercentValue(BYTE& member, BYTE value, bool* zeroFlag);
 
-    QString m_strName;
+    CDeviceText m_strName;
     BYTE m_byNameRecord = OUTPUT_NAME_RECORD;
     BYTE m_byPolarity = 0;
     BYTE m_byOn = 1;

@@ -1,8 +1,5 @@
 #include "model/MIC_InData.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "model/ParameterSetLock.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Language.h"
@@ -25,21 +22,11 @@ void CMIC_InData::BuildEQ(int count, int filterRecord)
 
 // ---- Setters -------------------------------------------------------------------
 
-void CMIC_InData::SetNameBytes(const QByteArray& bytes)
-{
-    std::memset(m_szName, 0, sizeof m_szName);
-    std::memcpy(m_szName, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), RECORD_SIZE)));
-}
-
-QByteArray CMIC_InData::NameBytes() const
-{
-    return FixedFieldBytes(m_szName, RECORD_SIZE);
-}
-
 void CMIC_InData::SetName(const QString& name)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
-    SetNameBytes(ToDeviceBytes(name));
+    // The name field holds 8 bytes; the rest of a longer name is lost.
+    m_strName.SetBytes(ToDeviceBytes(name).left(RECORD_SIZE));
     Mark(m_bNameDirty);
 }
 
@@ -64,11 +51,6 @@ void CMIC_InData::SetAllBandsBypass(bool on)
     SetBandsBypass(GetBandCount(), on);
 }
 
-QString CMIC_InData::GetNameText() const
-{
-    return FromDeviceBytes(NameBytes());
-}
-
 // ---- Curve --------------------------------------------------------------------------
 
 void CMIC_InData::RecomputeCurveForBand(int band)
@@ -85,7 +67,8 @@ void CMIC_InData::LoadFromDevice(const BYTE* block)
         return;
     ParameterSetGuard guard(g_ParameterSetLock);
     LoadBands(block, MIC_EQ_BANDS);
-    std::memcpy(m_szName, block + RECORD_SIZE * MIC_NAME_RECORD, RECORD_SIZE);
+    const char* name = reinterpret_cast<const char*>(block + RECORD_SIZE * MIC_NAME_RECORD);
+    m_strName = CDeviceText::FromField(name, RECORD_SIZE, FromDeviceBytes(FixedFieldBytes(name, RECORD_SIZE)));
     LoadBasicRecord(block + RECORD_SIZE * MIC_BASIC_RECORD);
     LoadNoiseGateRecord(block + RECORD_SIZE * MIC_NOISE_GATE_RECORD);
     LoadItemRecord(block + RECORD_SIZE * MIC_ITEM12_RECORD);
@@ -113,7 +96,7 @@ std::unique_ptr<CSendData> CMIC_InData::StoreBasicRecord(bool bSend)
 std::unique_ptr<CSendData> CMIC_InData::StoreNameRecord(bool bSend)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
-    BytesToFixedField(reinterpret_cast<char*>(Record(MIC_NAME_RECORD)), RECORD_SIZE, NameBytes());
+    m_strName.StoreTo(Record(MIC_NAME_RECORD), RECORD_SIZE);
     return RecordFrame(m_nNameRecord, bSend);
 }
 
@@ -123,7 +106,7 @@ void CMIC_InData::Serialize(CArchive& ar)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
     if (ar.IsStoring()) {
-        ar.WriteStringBytes(NameBytes());
+        ar.WriteStringBytes(m_strName.Bytes());
         for (int value : {m_nLevel, m_nOn, m_nPolarity, m_nMode, m_nGain, m_nDelay, m_nNoiseGate})
             ar << std::int32_t(value);
         ar << std::int16_t(m_nItemWord);
@@ -161,7 +144,7 @@ bool CMIC_InData::ReadArchive(CArchive& ar, Archived& out) const
 void CMIC_InData::ApplyArchive(const Archived& in)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
-    SetNameBytes(in.name);
+    m_strName.SetBytes(in.name.left(RECORD_SIZE));
     m_nLevel = in.level;
     m_nMode = in.mode;
     ApplyShared(in.shared);

@@ -72,8 +72,7 @@ public:
 
     // ---- Getters ---------------------------------------------------------------
     // The name field's characters up to the first NUL, at most 8.
-    QString GetNameText() const;
-    const char* GetNameField() const { return m_szName; }
+    QString GetNameText() const { return m_strName.Text(); }
     int GetLevel() const { return m_nLevel; }
     int GetMode() const { return m_nMode; }
     short GetItem12Word() const { return short(m_nItemWord); }
@@ -94,7 +93,9 @@ public:
     // The level, then what every input channel has.
     std::unique_ptr<CSendData> StoreBasicRecord(bool bSend) override;
     std::unique_ptr<CSendData> StoreItem12Record(bool bSend) { return StoreItemRecord(bSend); }
-    // A name of all 8 bytes is reported and leaves the record as it was.
+    // The name record as it was loaded, byte for byte, until the name is
+    // set; a name set to all 8 bytes is reported and leaves the record as it
+    // was.
     std::unique_ptr<CSendData> StoreNameRecord(bool bSend) override;
 
     // Name, level, on, polarity, mode, gain, delay, noise gate (4 bytes
@@ -129,10 +130,7 @@ protected:
     int FrameChannel() const override { return m_byIndex; }
 
 private:
-    void SetNameBytes(const QByteArray& bytes);
-    QByteArray NameBytes() const;
-
-    char m_szName[RECORD_SIZE] = {};
+    CDeviceText m_strName;
     int m_nLevel = 0;
     BYTE m_byIndex = 0;
 };

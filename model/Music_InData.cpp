@@ -28,7 +28,9 @@ void CMusic_InData::SetIndex(int index)
 
 void CMusic_InData::SetName(const QString& name)
 {
-    SetMarked(m_strName, name, m_bNameDirty);
+    ParameterSetGuard guard(g_ParameterSetLock);
+    m_strName.SetText(name);
+    Mark(m_bNameDirty);
 }
 
 void CMusic_InData::SetEqMode(int mode)
@@ -65,6 +67,8 @@ void CMusic_InData::LoadFromRaw(const BYTE* block)
     LoadCrossoverRecord(block + RECORD_SIZE * MUSIC_CROSSOVER_RECORD);
     LoadNoiseGateRecord(block + RECORD_SIZE * MUSIC_NOISE_GATE_RECORD);
     LoadItemRecord(block + RECORD_SIZE * MUSIC_ITEM34_RECORD);
+    const char* name = reinterpret_cast<const char*>(block + RECORD_SIZE * MUSIC_NAME_RECORD);
+    m_strName = CDeviceText::FromField(name, RECORD_SIZE, FixedFieldToStringN(name, RECORD_SIZE));
 }
 
 void CMusic_InData::LoadBasicRecord(const BYTE* record)
@@ -81,7 +85,7 @@ void CMusic_InData::LoadBasicRecord(const BYTE* record)
 std::unique_ptr<CSendData> CMusic_InData::StoreNameRecord(bool bSend)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
-    StringToFixedField(reinterpret_cast<char*>(Record(MUSIC_NAME_RECORD)), RECORD_SIZE, m_strName);
+    m_strName.StoreTo(Record(MUSIC_NAME_RECORD), RECORD_SIZE);
     return RecordFrame(m_nNameRecord, bSend);
 }
 
@@ -91,7 +95,7 @@ void CMusic_InData::Serialize(CArchive& ar)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
     if (ar.IsStoring()) {
-        ar.WriteString(m_strName);
+        ar.WriteString(m_strName.Text());
         for (int value : {m_nOn, m_nPolarity, m_nGain, m_nDelay, m_nNoiseGate, m_nItemWord, m_nItemByteA, m_nItemByteB})
             ar << std::int32_t(value);
         m_EQ.Serialize(ar);
@@ -120,7 +124,7 @@ bool CMusic_InData::ReadArchive(CArchive& ar, Archived& out) const
 void CMusic_InData::ApplyArchive(const Archived& in)
 {
     ParameterSetGuard guard(g_ParameterSetLock);
-    m_strName = in.name;
+    m_strName.SetText(in.name);
     ApplyShared(in.shared);
     m_EQ.ApplyArchive(in.bands);
 }

@@ -59,7 +59,7 @@ public:
     bool IsAllBypass() { return UpdateAllBypass(MUSIC_PEQ_BANDS); }
 
     // ---- Getters ---------------------------------------------------------------
-    QString GetName() const { return m_strName; }
+    QString GetName() const { return m_strName.Text(); }
     int GetEqMode() const { return m_nMode; }
     int GetItem34Word() const { return m_nItemWord; }
     int GetItem34ByteA() const { return m_nItemByteA; }
@@ -70,7 +70,9 @@ public:
     // high-pass, and 32, the low-pass).
     int GetBandCount() const { return m_EQ.GetSize() - 2; }
 
-    // ---- Loading (no change flag is set; the name stays) -----------------------
+    // ---- Loading (no change flag is set) ---------------------------------------
+    // Takes the name too: record 35 as it is goes back with every pack until
+    // the name is set.
     void LoadFromRaw(const BYTE* block);
     // What every input channel has; the EQ mode also sets the bands'
     // gain-only flag.
@@ -108,6 +110,6 @@ protected:
     int FrameChannel() const override { return m_nIndex; }
 
 private:
-    QString m_strName;
+    CDeviceText m_strName;
     int m_nIndex = 0;
 };

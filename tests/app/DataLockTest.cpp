@@ -37,7 +37,7 @@ protected:
         DropPostedMessages(View(), WM_AUTO_CONNECT);
         g_bDataLocked = false;
         g_bClearLockMarker = false;
-        g_strLockPassword.clear();
+        g_strLockPassword.Clear();
         g_bLockButtonPressed = false;
         SetModalDialogHook([this](QDialog& dialog) {
             auto* unlock = qobject_cast<CUnEncryption*>(&dialog);
@@ -59,7 +59,7 @@ protected:
         SetModalDialogHook(nullptr);
         g_bDataLocked = false;
         g_bClearLockMarker = false;
-        g_strLockPassword.clear();
+        g_strLockPassword.Clear();
         TransferViewTest::TearDown();
     }
 
@@ -129,7 +129,7 @@ TEST_F(DataLockTest, LockingWritesOnlyTheMarksAndPasswordAndHidesThePageArea)
     ClearNameFlags();
     Lock(QStringLiteral("123456"));
     EXPECT_EQ(m_modes, std::vector<int>{CUnEncryption::MODE_LOCK});
-    EXPECT_EQ(g_strLockPassword, QStringLiteral("123456"));
+    EXPECT_EQ(g_strLockPassword.Text(), QStringLiteral("123456"));
     EXPECT_FALSE(g_bClearLockMarker);
     const QByteArray after = Image();
     for (int at = 0; at < IMAGE_SIZE; ++at) {
@@ -273,12 +273,12 @@ TEST_F(DataLockTest, TheLockStateOfAFileOrAPresetShowsInThePageArea)
         View()->m_btnMixer.SetCheck(c.mixer);
         View()->ReadLockState();
         EXPECT_EQ(bool(g_bDataLocked), c.locked);
-        g_strLockPassword.clear();
+        g_strLockPassword.Clear();
         PostMessage(View(), WM_APPLY_LOCK_STATE, 0, 0);
         View()->DeliverPosted();
         EXPECT_EQ(PageArea(), c.area) << c.locked << c.mixer;
         EXPECT_EQ(View()->m_btnLock.GetCheck(), c.locked);
-        EXPECT_EQ(g_strLockPassword, c.locked ? QStringLiteral("qwerty") : QString());
+        EXPECT_EQ(g_strLockPassword.Text(), c.locked ? QStringLiteral("qwerty") : QString());
     }
 }
 
@@ -316,7 +316,7 @@ TEST_F(DataLockTest, APasswordIsSixBytesOfTheImagesText)
             EXPECT_TRUE(m_boxes.shown.empty()) << c.typed;
             // Read back from the image as a preset read would.
             ParameterSetGuard guard(g_ParameterSetLock);
-            EXPECT_EQ(LockPasswordFromImage(g_CurrentImage), typed) << c.typed;
+            EXPECT_EQ(LockPasswordFromImage(g_CurrentImage).Text(), typed) << c.typed;
             EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(g_CurrentImage.bytes) + OutputBlockOffset(0) +
                                      LOCK_PASSWORD_BYTE,
                                  LOCK_PASSWORD_SIZE),

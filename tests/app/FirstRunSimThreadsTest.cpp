@@ -65,7 +65,7 @@ protected:
             View()->DeviceLink().Disconnect();
         g_bDataLocked = false;
         g_bClearLockMarker = false;
-        g_strLockPassword.clear();
+        g_strLockPassword.Clear();
         TransferViewTest::TearDown();
     }
 
@@ -213,7 +213,7 @@ TEST_F(FirstRunSimThreadsTest, EveryRefreshTellsOfValuesBeyondTheirRangesOnce)
         ASSERT_TRUE(TransferEnds());
     });
     once("unlock", [&] {
-        g_strLockPassword = QStringLiteral("135790");
+        g_strLockPassword.SetText(QStringLiteral("135790"));
         g_bDataLocked = true;
         View()->ShowLockState(true);
         AnswerUnlock(QStringLiteral("135790"));

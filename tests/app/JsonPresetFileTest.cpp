@@ -123,7 +123,7 @@ TEST_F(JsonPresetFileTest, ReadBackReproducesTheListedBytes)
         EXPECT_EQ(g_ModeGains[i], i < 50 ? BYTE(200 - i) : 0) << i;
     // A lock marker in any output locks the data; the password comes along.
     EXPECT_TRUE(g_bDataLocked);
-    EXPECT_EQ(g_strLockPassword, QStringLiteral("abc123"));
+    EXPECT_EQ(g_strLockPassword.Text(), QStringLiteral("abc123"));
     (void)written;
 }
 

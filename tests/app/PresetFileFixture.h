@@ -30,7 +30,7 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
 struct LiveSnapshot {
     QByteArray bytes;
     bool locked;
-    QString password;
+    CDeviceText password;
 
     static LiveSnapshot Take()
     {
@@ -61,7 +61,7 @@ struct FreshPresetState {
         InitDefaultDeviceData();
         std::memset(g_OutputMapCrossovers, 0, sizeof g_OutputMapCrossovers);
         g_bDataLocked = false;
-        g_strLockPassword.clear();
+        g_strLockPassword.Clear();
     }
 };
 

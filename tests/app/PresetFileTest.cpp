@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <iterator>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -37,7 +39,7 @@ TEST_F(PresetFileTest, SinglePresetBytesAndLockFields)
 
     // Locked: flag and password in output block 0, markers as the image has them.
     g_bDataLocked = true;
-    g_strLockPassword = QStringLiteral("123456");
+    g_strLockPassword.SetText(QStringLiteral("123456"));
     g_CurrentImage.bytes[OutputBlockOffset(4) + LOCK_MARK_BYTE] = '!';
     ASSERT_EQ(doc.SaveFile(PresetFileKind::Preset, Path("b.kvas")), 1);
     file = ReadAll(Path("b.kvas"));
@@ -49,13 +51,13 @@ TEST_F(PresetFileTest, SinglePresetBytesAndLockFields)
     // Loading it back sets the lock and the password before it returns,
     // unpacks the channels and leaves the effect block object alone.
     g_bDataLocked = false;
-    g_strLockPassword.clear();
+    g_strLockPassword.Clear();
     doc.m_KTVData.GetOutput(3)->SetGain(7);
     const int effectParam = doc.m_KTVData.GetEffect()->GetParam(128);
     doc.m_KTVData.GetEffect()->SetParam(128, 77);
     ASSERT_EQ(doc.LoadFile(PresetFileKind::Preset, Path("b.kvas")), 1);
     EXPECT_TRUE(g_bDataLocked);
-    EXPECT_EQ(g_strLockPassword, QStringLiteral("123456"));
+    EXPECT_EQ(g_strLockPassword.Text(), QStringLiteral("123456"));
     EXPECT_EQ(doc.m_KTVData.GetOutput(3)->GetGain(), 123);
     EXPECT_EQ(doc.m_KTVData.GetEffect()->GetParam(128), 77);
     doc.m_KTVData.GetEffect()->SetParam(128, effectParam);
@@ -137,7 +139,62 @@ TEST_F(PresetFileTest, AllPresetsLockFlagPasswordAndInputModeFixUp)
         ASSERT_EQ(doc.LoadFile(PresetFileKind::AllPresets, Path("b.kvaa")), 1);
         EXPECT_EQ(g_SystemBytes[0], c.wantMode) << "setting " << int(c.setting);
         EXPECT_TRUE(g_bDataLocked);
-        EXPECT_EQ(g_strLockPassword, QStringLiteral("654321"));
+        EXPECT_EQ(g_strLockPassword.Text(), QStringLiteral("654321"));
+    }
+}
+
+TEST_F(PresetFileTest, TextFieldsNobodyEditedSaveBackByteForByte)
+{
+    // Text fields whose bytes GBK cannot read, or that hold more than their
+    // text (bytes after the zero, spaces, no zero at all).
+    const QByteArray odd[] = {
+        QByteArray::fromHex("c409583c0041420000000000000000ff"), QByteArray::fromHex("ffffffffffffffffffffffffffffffff"),
+        QByteArray::fromHex("2041204220202000fefdfcfbfaf9f8f7"), QByteArray::fromHex("d6d0cec400000000c4c4c4c4c4c4c4c4"),
+        QByteArray::fromHex("0041424344454647484950515253545a"), QByteArray::fromHex("414243444546478141424344454647ff"),
+    };
+    const int kinds = 2;
+    for (int k = 0; k < kinds; ++k) {
+        const PresetFileKind kind = k == 0 ? PresetFileKind::Preset : PresetFileKind::AllPresets;
+        const int image = k == 0 ? 17 : 30020;  // where the live image starts in the file
+        for (int turn = 0; turn < int(std::size(odd)); ++turn) {
+            SCOPED_TRACE(testing::Message() << (k == 0 ? ".kvas" : ".kvaa") << ", turn " << turn);
+            g_bDataLocked = false;
+            g_strLockPassword.Clear();
+            ASSERT_EQ(doc.SaveFile(kind, Path("base")), 1);
+            QByteArray file = ReadAll(Path("base"));
+            int n = turn;
+            auto put = [&](int at, int size) { file.replace(image + at, size, odd[n++ % std::size(odd)].left(size)); };
+            put(PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
+            put(MIC_OFFSET + 8 * MIC_NAME_RECORD, 8);
+            for (int i = 0; i < MUSIC_COUNT; ++i)
+                put(MusicBlockOffset(i) + 8 * MUSIC_NAME_RECORD, 8);
+            for (int i = 1; i < OUTPUT_COUNT; ++i)
+                put(OutputBlockOffset(i) + 288, 8);
+            // Output 0: locked, with a password of odd bytes.
+            put(OutputBlockOffset(0) + LOCK_PASSWORD_BYTE, LOCK_PASSWORD_SIZE);
+            file[image + OutputBlockOffset(0) + LOCK_FLAG_BYTE] = 0x21;
+            file[image + OutputBlockOffset(0) + LOCK_MARK_BYTE] = 0x21;
+            WriteAll(Path("odd"), file);
+
+            ASSERT_EQ(doc.LoadFile(kind, Path("odd")), 1);
+            ASSERT_TRUE(g_bDataLocked);
+            ASSERT_EQ(doc.SaveFile(kind, Path("saved")), 1);
+            const QByteArray saved = ReadAll(Path("saved"));
+            ASSERT_EQ(saved.size(), file.size());
+            for (int at = 0; at < file.size(); ++at)
+                ASSERT_EQ(FileByte(saved, at), FileByte(file, at)) << "file byte " << at;
+
+            // Edited fields are written from the edit, the rest as before.
+            doc.m_KTVData.GetMusic(2)->SetName(QString::fromUtf8("中文"));
+            g_strLockPassword.SetText(QStringLiteral("654321"));
+            ASSERT_EQ(doc.SaveFile(kind, Path("edited")), 1);
+            QByteArray expected = file;
+            expected.replace(image + MusicBlockOffset(2) + 8 * MUSIC_NAME_RECORD, 8,
+                             QByteArray::fromHex("d6d0cec400000000"));
+            expected.replace(image + OutputBlockOffset(0) + LOCK_PASSWORD_BYTE, 6, "654321");
+            EXPECT_EQ(ReadAll(Path("edited")), expected);
+            doc.m_KTVData.LoadFromRaw(g_CurrentImage.bytes, -1);  // the next turn starts unedited
+        }
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(ReceivedDataTest, APresetReceivedShowsTheLockStateAndPagesAndSyncsOnlyALi
         View()->OnPresetReceived(0);
         EXPECT_EQ(g_bDataLocked.load(), c.locked);
         if (c.locked) {
-            EXPECT_EQ(g_strLockPassword, QStringLiteral("abc123"));
+            EXPECT_EQ(g_strLockPassword.Text(), QStringLiteral("abc123"));
         }
         EXPECT_EQ(View()->m_btnLock.GetCheck(), c.locked);
         EXPECT_EQ(View()->m_tab.isHidden(), c.locked);

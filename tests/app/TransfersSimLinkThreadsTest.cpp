@@ -70,7 +70,7 @@ protected:
             View()->DeviceLink().Disconnect();
         }
         g_bDataLocked = false;
-        g_strLockPassword.clear();
+        g_strLockPassword.Clear();
         TransferViewTest::TearDown();
     }
 
@@ -216,10 +216,10 @@ TEST_P(TransfersSimLinkThreadsTest, APresetFileReplacesTheDevicesLiveSet)
     const QString path = FilePath(QStringLiteral("Stage Left.kvas"));
     EditLiveSet();
     g_bDataLocked = true;
-    g_strLockPassword = QStringLiteral("246810");
+    g_strLockPassword.SetText(QStringLiteral("246810"));
     ASSERT_EQ(Doc().SaveFile(PresetFileKind::Preset, path), 1);
     g_bDataLocked = false;
-    g_strLockPassword.clear();
+    g_strLockPassword.Clear();
     const QByteArray file = ReadAll(path);
     ASSERT_GT(file.size(), IMAGE_SIZE);
     const QByteArray image = file.right(IMAGE_SIZE);

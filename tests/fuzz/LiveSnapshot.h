@@ -32,5 +32,5 @@ private:
     BYTE m_modeGains[MODE_GAINS_SIZE];
     BYTE m_outputMapCrossovers[OUTPUT_COUNT][RECORD_SIZE];
     bool m_bDataLocked;
-    QString m_strLockPassword;
+    CDeviceText m_strLockPassword;
 };

@@ -26,7 +26,7 @@ inline void ResetParameterSetState()
     g_pNotifyView = nullptr;
     g_bDataLocked = false;
     g_bClearLockMarker = false;
-    g_strLockPassword.clear();
+    g_strLockPassword.Clear();
 }
 
 // Header fields of a frame: class, slot, block type, channel or item,

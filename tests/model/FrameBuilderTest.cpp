@@ -229,7 +229,7 @@ TEST_F(FrameBuilderTest, LockFieldsGoIntoOutputZerosFrameButNeverIntoTheImage)
     FillImages();
     const DeviceImage liveBefore = g_CurrentImage;
     const BYTE* block0 = liveBefore.bytes + OutputBlockOffset(0);
-    g_strLockPassword = QStringLiteral("123456");
+    g_strLockPassword.SetText(QStringLiteral("123456"));
 
     std::vector<BYTE> unchanged(block0, block0 + OUTPUT_BLOCK_SIZE);
 
@@ -266,7 +266,7 @@ TEST_F(FrameBuilderTest, ATooLongLockPasswordIsReportedAndSendsZeros)
 {
     FillImages();
     g_bDataLocked = true;
-    g_strLockPassword = QStringLiteral("1234567");
+    g_strLockPassword.SetText(QStringLiteral("1234567"));
     CMessageBoxSpy spy;
     std::vector<BYTE> frame = Built(BuildBlockFrame(0, 4, 0, true, false));
     ASSERT_EQ(spy.shown.size(), 1u);

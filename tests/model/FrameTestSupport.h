@@ -55,7 +55,7 @@ inline void ResetFrameState()
         g_nLinkGroup[k] = k;
     g_bDataLocked = false;
     g_bClearLockMarker = false;
-    g_strLockPassword.clear();
+    g_strLockPassword.Clear();
     g_bTrackPresetName = false;
     g_nDeviceAddress = 1;
 }

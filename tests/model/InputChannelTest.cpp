@@ -79,11 +79,10 @@ TEST_F(InputChannelTest, MicBlockLoadsAndPacksBackAsItWas)
     EXPECT_FALSE(Mic().IsBasicDirty());
     EXPECT_EQ(Mic().GetNameText(), QStringLiteral("Vox"));
 
+    // The name record too, bytes after the name's end and all.
     std::memcpy(MicBlock(), block.data(), MIC_BLOCK_SIZE);
     Mic().StoreToRaw();
-    std::vector<BYTE> expected = block;
-    std::memset(&expected[108], 0, 4);  // after the name's end
-    EXPECT_EQ(ImageBytes(MIC_OFFSET, MIC_BLOCK_SIZE), expected);
+    EXPECT_EQ(ImageBytes(MIC_OFFSET, MIC_BLOCK_SIZE), block);
 }
 
 TEST_F(InputChannelTest, MicNameOfEightCharactersStaysButIsNotStored)
@@ -124,11 +123,15 @@ TEST_F(InputChannelTest, MusicGainZeroAndEqMode)
         EXPECT_FALSE(Music(2).GetBand(i)->GetGainOnlyCaption()) << i;
 }
 
-TEST_F(InputChannelTest, MusicLoadKeepsTheNameAndStoreWritesIt)
+TEST_F(InputChannelTest, MusicLoadTakesTheNameAndStoreWritesItBack)
 {
     std::memcpy(MusicBlock(1) + 280, "Other\0\0\0", 8);
     Music(1).LoadFromRaw(MusicBlock(1));
-    EXPECT_EQ(Music(1).GetName(), QStringLiteral("Music 2"));
+    EXPECT_EQ(Music(1).GetName(), QStringLiteral("Other"));
+    std::memset(MusicBlock(1) + 280, 0, 8);
+    Music(1).StoreToRaw();
+    EXPECT_EQ(ImageBytes(MusicBlockOffset(1) + 280, 8), FixedText("Other", 8));
+    Music(1).SetName(QStringLiteral("Music 2"));
     Music(1).StoreToRaw();
     EXPECT_EQ(ImageBytes(MusicBlockOffset(1) + 280, 8), FixedText("Music 2", 8));
 }

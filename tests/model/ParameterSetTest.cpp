@@ -76,7 +76,7 @@ TEST_F(ParameterSetTest, ImagesWithEveryFieldAtAnExtremeLoadDrawAndStoreBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetParameterSetState();
-        CMessageBoxSpy spy;  // a full mic name does not fit its record
+        CMessageBoxSpy spy;
         std::vector<BYTE> image(IMAGE_SIZE, c.fill);
         CKTV_Data set;
         set.LoadFromRaw(image.data(), 0);
@@ -84,15 +84,10 @@ TEST_F(ParameterSetTest, ImagesWithEveryFieldAtAnExtremeLoadDrawAndStoreBack)
 
         std::memcpy(g_CurrentImage.bytes, image.data(), IMAGE_SIZE);
         set.StoreToRaw();
-        std::vector<BYTE> expected = image;
-        // Only the texts the channels keep themselves differ: the music
-        // names (not loaded) and the effect name (stored as text).
-        for (int i = 0; i < MUSIC_COUNT; ++i) {
-            const std::vector<BYTE> name = FixedText(QStringLiteral("Music %1").arg(i + 1).toLatin1().constData(), 8);
-            std::memcpy(&expected[size_t(MusicBlockOffset(i) + 280)], name.data(), 8);
-        }
-        std::memcpy(&expected[EFFECT_OFFSET + 144], g_CurrentImage.bytes + EFFECT_OFFSET + 144, 8);
-        EXPECT_EQ(LiveImage(), expected);
+        // Every byte comes back, the texts too: a full 8-byte mic name,
+        // names GBK cannot read.
+        EXPECT_EQ(LiveImage(), image);
+        EXPECT_TRUE(spy.shown.empty());
 
         // What went in once comes back the same every time.
         CKTV_Data second;
