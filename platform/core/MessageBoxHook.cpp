@@ -1,9 +1,11 @@
 #include "platform/core/MessageBoxHook.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
+#include "platform/core/CheckedBuild.h"
 #include "platform/core/Language.h"
 
 namespace {
@@ -40,7 +42,34 @@ int DefaultHandler(const QString& text, unsigned, int)
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     return IDOK;
 }
+
+// A question asked while this thread holds its boxes (see HoldMessageBoxes
+// for why it is neither held nor shown).
+int RefuseHeldQuestion(const QString& text, unsigned type)
+{
+    std::fprintf(stderr,
+                 "Message box question asked while message boxes are held (under a lock): \"%s\" (type 0x%x)%s\n",
+                 text.toUtf8().constData(), type, ORVANE_CHECKED_BUILD ? "" : "; not shown, answered No/Cancel");
+#if ORVANE_CHECKED_BUILD
+    std::abort();
+#endif
+    return UnansweredResult(type);
+}
 }  // namespace
+
+bool AsksQuestion(unsigned type)
+{
+    return (type & MB_TYPEMASK) != MB_OK;
+}
+
+int UnansweredResult(unsigned type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    default: return IDCANCEL;
+    }
+}
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
@@ -53,6 +82,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 int AppMessageBox(const QString& text, unsigned type, int helpId)
 {
     if (t_nHolds > 0) {
+        if (AsksQuestion(type))
+            return RefuseHeldQuestion(text, type);
         if (t_pHeld == nullptr)
             t_pHeld = new std::vector<HeldBox>;
         t_pHeld->push_back({text, type, helpId});
