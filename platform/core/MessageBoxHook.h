@@ -66,11 +66,17 @@ void AppNoticeBox(const QString& chinese, const QString& english);
 // the outermost batch ends. A refresh of many fields opens one, so that a
 // screen full of out-of-range values tells the user once, after the whole
 // screen is drawn, instead of burying them under a box per field. Take it
-// with CNoticeBatch. A quiet batch drops the notices asked for while it is
-// open (those gathered before stay): for a refresh that another one, already
-// on its way, repeats and tells.
-void BeginNoticeBatch(bool quiet = false);
-void EndNoticeBatch(bool quiet = false);
+// with CNoticeBatch.
+//
+// A quiet batch is a batch that drops one notice, the one it names (by its
+// Chinese and its English text), while it is open, also inside batches
+// opened within it; the same notice gathered before it opened stays. For a
+// refresh that another one, already on its way, repeats and tells. Every
+// other notice is gathered and shown as in any batch.
+void BeginNoticeBatch();
+void BeginQuietNoticeBatch(const QString& chinese, const QString& english);
+// Ends the batch opened last on this thread, quiet or not.
+void EndNoticeBatch();
 
 // The system's own message box, apart from the program's: a caption, a
 // text and an icon, with no help id and no time-out. Only the serial port's
