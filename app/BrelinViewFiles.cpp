@@ -14,6 +14,7 @@
 #include "document/BrelinDoc.h"
 #include "app/BrelinView.h"
 #include "globals/PopupMenus.h"
+#include "graphs/NumSpin.h"
 #include "model/ChangeScanFlags.h"
 #include "model/FrameBuilder.h"
 #include "model/InputSourceTable.h"
@@ -243,8 +244,9 @@ int CBrelinView::ReadAllPresetsFile()
         {
             // The lock-state message posted below refreshes the screen once
             // more and tells of values beyond the fields' ranges; this
-            // refresh keeps quiet, so that one load shows one notice.
-            CNoticeBatch quiet(CNoticeBatch::Kind::Quiet);
+            // refresh keeps quiet about those, so that one load shows that
+            // notice once. Any other notice it raises is told.
+            CNoticeBatch quiet(CNumSpin::OutOfRangeNoticeChinese(), CNumSpin::OutOfRangeNoticeEnglish());
             RefreshOutputStrips();
         }
         m_outputPage.RecheckOutputMapLock();

@@ -155,13 +155,7 @@ void CMessageBox::CentreButton(QPushButton* button)
 
 int CMessageBox::CancelResult() const
 {
-    if (HasIcon())
-        return IDCANCEL;
-    switch (ButtonSet()) {
-    case MB_OK: return IDOK;
-    case MB_YESNO: return IDNO;
-    default: return IDCANCEL;
-    }
+    return HasIcon() ? int(IDCANCEL) : UnansweredResult(m_nType);
 }
 
 void CMessageBox::OnOK()

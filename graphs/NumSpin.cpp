@@ -81,10 +81,20 @@ int CNumSpin::GetPos()
     return m_nPos;
 }
 
+QString CNumSpin::OutOfRangeNoticeChinese()
+{
+    return QStringLiteral("设定Pos错误!");
+}
+
+QString CNumSpin::OutOfRangeNoticeEnglish()
+{
+    return QStringLiteral("Set Pos Error!");
+}
+
 void CNumSpin::SetPos(int value)
 {
     if (value < m_nMin || value > m_nMax) {
-        AppNoticeBox(QStringLiteral("设定Pos错误!"), QStringLiteral("Set Pos Error!"));
+        AppNoticeBox(OutOfRangeNoticeChinese(), OutOfRangeNoticeEnglish());
         value = value < m_nMin ? m_nMin : m_nMax;
     }
     m_nPos = value;

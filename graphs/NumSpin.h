@@ -45,6 +45,10 @@ public:
     // A value outside the range shows "Set Pos Error!" ("设定Pos错误!") and
     // is pulled to the nearer end; the buddy shows it, nobody is told.
     virtual void SetPos(int value);
+    // The texts of that out-of-range notice (AppNoticeBox), for a quiet
+    // notice batch that drops it.
+    static QString OutOfRangeNoticeChinese();
+    static QString OutOfRangeNoticeEnglish();
     // The buddy's typed-text flag.
     virtual bool IsModified() const;
     void SetStepMode(int mode) { m_nStepMode = mode; }

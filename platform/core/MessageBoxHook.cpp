@@ -1,9 +1,12 @@
 #include "platform/core/MessageBoxHook.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
+#include "platform/core/CheckedBuild.h"
 #include "platform/core/Language.h"
 
 namespace {
@@ -22,10 +25,27 @@ thread_local std::vector<HeldBox>* t_pHeld = nullptr;
 struct BatchedNotice {
     QString chinese;
     QString english;
+    bool operator==(const BatchedNotice& other) const
+    {
+        return chinese == other.chinese && english == other.english;
+    }
 };
-thread_local int t_nNoticeBatches = 0;
-thread_local int t_nQuietBatches = 0;
+// One open notice batch: quiet ones name the notice they drop.
+struct OpenBatch {
+    bool quiet;
+    BatchedNotice dropped;
+};
+// The batches open on this thread, innermost last, and the notices they
+// gathered; both exist only while a batch is open.
+thread_local std::vector<OpenBatch>* t_pOpenBatches = nullptr;
 thread_local std::vector<BatchedNotice>* t_pBatched = nullptr;
+
+void BeginBatch(OpenBatch batch)
+{
+    if (t_pOpenBatches == nullptr)
+        t_pOpenBatches = new std::vector<OpenBatch>;
+    t_pOpenBatches->push_back(std::move(batch));
+}
 
 void ShowNotice(const QString& chinese, const QString& english)
 {
@@ -40,7 +60,34 @@ int DefaultHandler(const QString& text, unsigned, int)
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     return IDOK;
 }
+
+// A question asked while this thread holds its boxes (see HoldMessageBoxes
+// for why it is neither held nor shown).
+int RefuseHeldQuestion(const QString& text, unsigned type)
+{
+    std::fprintf(stderr,
+                 "Message box question asked while message boxes are held (under a lock): \"%s\" (type 0x%x)%s\n",
+                 text.toUtf8().constData(), type, ORVANE_CHECKED_BUILD ? "" : "; not shown, answered No/Cancel");
+#if ORVANE_CHECKED_BUILD
+    std::abort();
+#endif
+    return UnansweredResult(type);
+}
 }  // namespace
+
+bool AsksQuestion(unsigned type)
+{
+    return (type & MB_TYPEMASK) != MB_OK;
+}
+
+int UnansweredResult(unsigned type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    default: return IDCANCEL;
+    }
+}
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
@@ -53,6 +100,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 int AppMessageBox(const QString& text, unsigned type, int helpId)
 {
     if (t_nHolds > 0) {
+        if (AsksQuestion(type))
+            return RefuseHeldQuestion(text, type);
         if (t_pHeld == nullptr)
             t_pHeld = new std::vector<HeldBox>;
         t_pHeld->push_back({text, type, helpId});
@@ -90,33 +139,44 @@ int SystemMessageBox(const QString& caption, const QString& text, unsigned type)
 
 void AppNoticeBox(const QString& chinese, const QString& english)
 {
-    if (t_nQuietBatches > 0)
-        return;
-    if (t_nNoticeBatches > 0) {
-        if (t_pBatched == nullptr)
-            t_pBatched = new std::vector<BatchedNotice>;
-        for (const BatchedNotice& notice : *t_pBatched) {
-            if (notice.chinese == chinese && notice.english == english)
-                return;
-        }
-        t_pBatched->push_back({chinese, english});
+    if (t_pOpenBatches == nullptr) {
+        ShowNotice(chinese, english);
         return;
     }
-    ShowNotice(chinese, english);
+    const BatchedNotice notice{chinese, english};
+    for (const OpenBatch& batch : *t_pOpenBatches) {
+        if (batch.quiet && batch.dropped == notice)
+            return;
+    }
+    if (t_pBatched == nullptr)
+        t_pBatched = new std::vector<BatchedNotice>;
+    for (const BatchedNotice& gathered : *t_pBatched) {
+        if (gathered == notice)
+            return;
+    }
+    t_pBatched->push_back(notice);
 }
 
-void BeginNoticeBatch(bool quiet)
+void BeginNoticeBatch()
 {
-    ++t_nNoticeBatches;
-    if (quiet)
-        ++t_nQuietBatches;
+    BeginBatch({false, {}});
 }
 
-void EndNoticeBatch(bool quiet)
+void BeginQuietNoticeBatch(const QString& chinese, const QString& english)
 {
-    if (quiet && t_nQuietBatches > 0)
-        --t_nQuietBatches;
-    if (t_nNoticeBatches > 0 && --t_nNoticeBatches == 0 && t_pBatched != nullptr) {
+    BeginBatch({true, {chinese, english}});
+}
+
+void EndNoticeBatch()
+{
+    if (t_pOpenBatches == nullptr)
+        return;
+    t_pOpenBatches->pop_back();
+    if (!t_pOpenBatches->empty())
+        return;
+    delete t_pOpenBatches;
+    t_pOpenBatches = nullptr;
+    if (t_pBatched != nullptr) {
         std::vector<BatchedNotice> batched;
         batched.swap(*t_pBatched);
         delete t_pBatched;

@@ -43,8 +43,18 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // Shows a message box through the installed handler; callable from the UI
 // thread only, like any window. While this thread holds message boxes (see
-// below) the box is queued instead and IDOK is answered at once.
+// below) an OK box is queued instead and IDOK is answered at once; a
+// question is never held (see HoldMessageBoxes).
 int AppMessageBox(const QString& text, unsigned type = MB_OK, int helpId = 0);
+
+// Whether a box of this type asks something: any button set but OK alone.
+// Icon bits do not count (the caller of an OK box reads no answer).
+bool AsksQuestion(unsigned type);
+
+// The answer of a box that nobody answers (its time-out, Escape, the close
+// box): IDOK for OK alone, IDNO for Yes and No, IDCANCEL for every other
+// button set. Never the affirmative of a question.
+int UnansweredResult(unsigned type);
 
 // A notice with an OK button in the language g_bChinese picks, under that
 // language's fixed prompt caption (help id -2 or -3). Inside a notice batch
@@ -56,11 +66,17 @@ void AppNoticeBox(const QString& chinese, const QString& english);
 // the outermost batch ends. A refresh of many fields opens one, so that a
 // screen full of out-of-range values tells the user once, after the whole
 // screen is drawn, instead of burying them under a box per field. Take it
-// with CNoticeBatch. A quiet batch drops the notices asked for while it is
-// open (those gathered before stay): for a refresh that another one, already
-// on its way, repeats and tells.
-void BeginNoticeBatch(bool quiet = false);
-void EndNoticeBatch(bool quiet = false);
+// with CNoticeBatch.
+//
+// A quiet batch is a batch that drops one notice, the one it names (by its
+// Chinese and its English text), while it is open, also inside batches
+// opened within it; the same notice gathered before it opened stays. For a
+// refresh that another one, already on its way, repeats and tells. Every
+// other notice is gathered and shown as in any batch.
+void BeginNoticeBatch();
+void BeginQuietNoticeBatch(const QString& chinese, const QString& english);
+// Ends the batch opened last on this thread, quiet or not.
+void EndNoticeBatch();
 
 // The system's own message box, apart from the program's: a caption, a
 // text and an icon, with no help id and no time-out. Only the serial port's
@@ -73,8 +89,18 @@ int SystemMessageBox(const QString& caption, const QString& text, unsigned type 
 
 // A box is a modal loop, and a lock that other threads wait for must never
 // be held across one. Code that holds such a lock holds message boxes on its
-// thread for that time: boxes asked for meanwhile are shown, in order, when
-// the last hold ends. Only notices are asked for under such locks, never a
-// question whose answer matters.
+// thread for that time: OK boxes asked for meanwhile are shown, in order,
+// when the last hold ends.
+//
+// A question (AsksQuestion) is never held: its caller acts on the answer at
+// once, so a held question would be answered before the user saw it. Asking
+// one during a hold is a fault of the caller. A checked build
+// (CheckedBuild.h) stops there, naming the question. A release build does
+// not show it, now or later, answers UnansweredResult (No or Cancel, as
+// Escape or the close box would: every caller already takes that as leaving
+// things as they are) and writes a warning to standard error.
+// Showing it at once instead would run a modal loop under the lock: the I/O
+// worker would wait behind it for the parameter set, and the loop would run
+// other commands in the middle of a half-built command sequence.
 void HoldMessageBoxes();
 void ReleaseMessageBoxes();

@@ -2,12 +2,17 @@
 
 #include "platform/core/MessageBoxHook.h"
 
-CNoticeBatch::CNoticeBatch(Kind kind) : m_bQuiet(kind == Kind::Quiet)
+CNoticeBatch::CNoticeBatch()
 {
-    BeginNoticeBatch(m_bQuiet);
+    BeginNoticeBatch();
+}
+
+CNoticeBatch::CNoticeBatch(const QString& droppedChinese, const QString& droppedEnglish)
+{
+    BeginQuietNoticeBatch(droppedChinese, droppedEnglish);
 }
 
 CNoticeBatch::~CNoticeBatch()
 {
-    EndNoticeBatch(m_bQuiet);
+    EndNoticeBatch();
 }

@@ -1,6 +1,6 @@
 // Notices asked for inside a batch: each distinct one shown once, after the
-// outermost batch; a quiet batch drops its own; the send lock holds boxes
-// until it is let go.
+// outermost batch; a quiet batch drops the one notice it names and no other;
+// the send lock holds boxes until it is let go.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -57,19 +57,61 @@ TEST_F(NoticeBatchTest, EachNoticeShowsOnceWhenTheOutermostBatchEnds)
     EXPECT_EQ(shown.size(), 4u);
 }
 
-TEST_F(NoticeBatchTest, AQuietBatchDropsOnlyItsOwnNotices)
+TEST_F(NoticeBatchTest, AQuietBatchDropsOnlyTheNoticeItNames)
 {
+    // Outermost: the named notice goes, every other one is told at its end.
+    {
+        CNoticeBatch quiet(QStringLiteral("cn"), QStringLiteral("Range"));
+        Notice("Range");
+        Notice("B");
+        EXPECT_TRUE(shown.empty());
+    }
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("B")}));
+    shown.clear();
+    // Nested: the named notice gathered before the quiet batch stays; asked
+    // inside it, also within a batch opened inside, it goes.
     {
         CNoticeBatch outer;
         Notice("A");
+        Notice("Range");
         {
-            CNoticeBatch quiet(CNoticeBatch::Kind::Quiet);
+            CNoticeBatch quiet(QStringLiteral("cn"), QStringLiteral("Range"));
+            Notice("Range");
             Notice("B");
+            {
+                CNoticeBatch inner;
+                Notice("Range");
+                Notice("C");
+            }
             Notice("A");
         }
-        Notice("C");
+        Notice("D");
     }
-    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("A"), QStringLiteral("Range"), QStringLiteral("B"),
+                                           QStringLiteral("C"), QStringLiteral("D")}));
+    shown.clear();
+    // Once it has ended, the notice is told again; a notice with the same
+    // English text but another Chinese one is another notice.
+    {
+        CNoticeBatch quiet(QStringLiteral("cn"), QStringLiteral("Range"));
+        AppNoticeBox(QStringLiteral("other"), QStringLiteral("Range"));
+    }
+    Notice("Range");
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Range"), QStringLiteral("Range")}));
+}
+
+TEST_F(NoticeBatchTest, AQuietBatchUnderTheSendLockHoldsTheOtherNotices)
+{
+    {
+        std::lock_guard<CCriticalSection> lock(g_csSendLock);
+        {
+            CNoticeBatch quiet(QStringLiteral("cn"), QStringLiteral("Range"));
+            Notice("Range");
+            Notice("B");
+        }
+        EXPECT_TRUE(shown.empty());
+    }
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("B")}));
 }
 
 TEST_F(NoticeBatchTest, NoBoxShowsWhileTheSendLockIsHeld)
