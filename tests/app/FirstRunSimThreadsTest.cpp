@@ -1,13 +1,16 @@
 // The program against a simulated device on 127.0.0.1 as a first run meets
 // it: a box held open after the read-back never silences the link, a refresh
 // that meets values beyond their fields' ranges says so once, and after a
-// read-back every control shows what the device holds.
+// read-back every control shows what the device holds and the program's
+// image is the device's, byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <string>
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -33,6 +36,7 @@ constexpr int kFirstRunMasterOn = 14;
 constexpr int kFirstRunMapFirst = 16;
 constexpr int kFirstRunSystemItem = 9;
 constexpr int kFirstRunStatusItem = 3;
+constexpr int kFirstRunNameCharacters = 13;
 
 class FirstRunSimThreadsTest : public TransferViewTest {
 protected:
@@ -109,6 +113,43 @@ protected:
             unlock->OnOK();
             return unlock->result();
         });
+    }
+    // "effect+98" for image byte 130: the block a byte lies in and its place there.
+    static std::string ImagePlace(int at)
+    {
+        struct Block {
+            const char* name;
+            int offset;
+            int size;
+            int count;
+        };
+        const Block blocks[] = {{"name", PRESET_NAME_OFFSET, EFFECT_OFFSET, 1},
+                                {"effect", EFFECT_OFFSET, EFFECT_SIZE, 1},
+                                {"mic", MIC_OFFSET, MIC_BLOCK_SIZE, 1},
+                                {"music", MUSIC_OFFSET, MUSIC_BLOCK_SIZE, MUSIC_COUNT},
+                                {"output", OUTPUT_OFFSET, OUTPUT_BLOCK_SIZE, OUTPUT_COUNT}};
+        for (const Block& b : blocks) {
+            if (at >= b.offset && at < b.offset + b.size * b.count) {
+                const int channel = (at - b.offset) / b.size;
+                std::string place = b.name;
+                if (b.count > 1)
+                    place += " " + std::to_string(channel + 1);
+                return place + "+" + std::to_string(at - b.offset - channel * b.size);
+            }
+        }
+        return "?";
+    }
+    // One line per byte where editor and device differ, after what.
+    static std::string Differences(const char* what, const BYTE* editor, const BYTE* device, int size,
+                                   const std::function<std::string(int)>& place)
+    {
+        std::string lines;
+        for (int k = 0; k < size; ++k) {
+            if (editor[k] != device[k])
+                lines += std::string(what) + " " + place(k) + ": editor " + std::to_string(editor[k]) + ", device "
+                         + std::to_string(device[k]) + "\n";
+        }
+        return lines;
     }
     static const BYTE* OutputBlock(const DeviceImage& image, int i) { return image.bytes + OutputBlockOffset(i); }
     static BYTE* OutputRecord(DeviceImage& image, int i, int record)
@@ -222,6 +263,44 @@ TEST_F(FirstRunSimThreadsTest, EveryRefreshTellsOfValuesBeyondTheirRangesOnce)
     });
     for (const CMessageBoxSpy::Shown& box : m_boxes.shown)
         EXPECT_EQ(box.text, kFirstRunSetPosError);
+}
+
+TEST_F(FirstRunSimThreadsTest, AfterTheReadBackTheEditorHoldsEveryByteOfAFreshDevice)
+{
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(TransferEnds());
+    // What the read-back set off has gone out: the worker's scan finds
+    // nothing more and only polls.
+    const int polls = m_nStatusPolls;
+    ASSERT_TRUE(WaitFor([&] { return m_nStatusPolls - polls >= 3 && View()->Command().GetCount() == 0; }, 60000));
+
+    DeviceImage live;
+    BYTE system[CSimState::kSystemItemBytes];
+    BYTE modeGains[MODE_GAINS_SIZE];
+    BYTE names[MACHINE_PRESET_COUNT][PRESET_NAME_SIZE];
+    {
+        ParameterSetGuard guard(g_ParameterSetLock);
+        live = g_CurrentImage;
+        std::memcpy(system, g_SystemBytes, sizeof system);
+        std::memcpy(modeGains, g_ModeGains, sizeof modeGains);
+        for (int k = 0; k < MACHINE_PRESET_COUNT; ++k)
+            std::memcpy(names[k], g_MachinePresets[k].bytes + PRESET_NAME_OFFSET, PRESET_NAME_SIZE);
+    }
+    const CSimState device = m_device.State();
+    const auto index = [](int k) { return std::to_string(k); };
+    EXPECT_EQ(Differences("image", live.bytes, device.live.bytes, IMAGE_SIZE, ImagePlace), "");
+    EXPECT_EQ(Differences("system byte", system, device.system, CSimState::kSystemItemBytes, index), "");
+    EXPECT_EQ(Differences("mode gain byte", modeGains, device.modeGains, MODE_GAINS_SIZE, index), "");
+    // Of a machine preset's name the program keeps the 13 characters the
+    // name reply carries (it zeroes the two after them).
+    for (int k = 0; k < MACHINE_PRESET_COUNT; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(Differences("preset name byte", names[k], device.presets[k].bytes + PRESET_NAME_OFFSET,
+                              kFirstRunNameCharacters, index),
+                  "");
+    }
+    for (const CMessageBoxSpy::Shown& box : m_boxes.shown)
+        ADD_FAILURE() << box.text.toStdString();
 }
 
 TEST_F(FirstRunSimThreadsTest, ABoxRaisedUnderTheTransferPopupStandsAboveIt)

@@ -161,15 +161,21 @@ TEST(SimStateTest, AFreshDeviceHoldsTheDefaultSetInItsLiveImageAndEveryPreset)
     const DeviceImage packed = g_CurrentImage;
     const CSimState fresh = CSimState::FactoryFresh();
 
-    EXPECT_EQ(std::memcmp(fresh.live.bytes, packed.bytes, IMAGE_SIZE), 0);
-    EXPECT_NE(std::memcmp(fresh.live.bytes, raw.live.bytes, IMAGE_SIZE), 0);
+    // The music and output channels packed at their defaults; before them
+    // (the name, the effect region and the mic block, which the program
+    // never reads back) the program's own default image.
+    const int channels = MUSIC_OFFSET;
+    EXPECT_EQ(std::memcmp(fresh.live.bytes, raw.live.bytes, channels), 0);
+    EXPECT_EQ(std::memcmp(fresh.live.bytes + channels, packed.bytes + channels, IMAGE_SIZE - channels), 0);
+    EXPECT_NE(std::memcmp(fresh.live.bytes + channels, raw.live.bytes + channels, IMAGE_SIZE - channels), 0);
+    EXPECT_NE(std::memcmp(packed.bytes + EFFECT_OFFSET, raw.live.bytes + EFFECT_OFFSET, channels - EFFECT_OFFSET), 0);
     for (int k = 0; k < MACHINE_PRESET_COUNT; ++k) {
         SCOPED_TRACE(k + 1);
         EXPECT_EQ(std::memcmp(fresh.presets[k].bytes + PRESET_NAME_OFFSET, raw.presets[k].bytes + PRESET_NAME_OFFSET,
                               PRESET_NAME_SIZE),
                   0);
         const int afterName = PRESET_NAME_OFFSET + PRESET_NAME_SIZE;
-        EXPECT_EQ(std::memcmp(fresh.presets[k].bytes + afterName, packed.bytes + afterName, IMAGE_SIZE - afterName),
+        EXPECT_EQ(std::memcmp(fresh.presets[k].bytes + afterName, fresh.live.bytes + afterName, IMAGE_SIZE - afterName),
                   0);
     }
     EXPECT_EQ(std::memcmp(fresh.system, raw.system, sizeof fresh.system), 0);

@@ -12,6 +12,30 @@ const int kStatusInputMode = 0;
 const int kStatusVolumeFirst = 2;
 const int kStatusVolumeLast = 7;
 const int kStatusMasterOn = 14;
+
+// The parts of a factory-fresh image that no read-back of the program
+// fetches (the unused bytes after the name, the effect region and the mic
+// block): there the device holds what the program starts with, so that the
+// two agree byte for byte after a connect. Zero, but for a run of flat bands
+// at the start of the effect region and of the mic block.
+const int kUnreadFirst = PRESET_NAME_OFFSET + PRESET_NAME_SIZE;
+const int kUnreadEnd = MUSIC_OFFSET;
+// A flat band: 1000 Hz, gain code 600, bandwidth 0, slope 0, peaking.
+const BYTE kFlatBand[8] = {0xE8, 0x03, 0x58, 0x02, 0x00, 0x00, 0x00, 0x00};
+struct FlatBands {
+    int offset;
+    int count;
+};
+const FlatBands kFactoryFlatBands[] = {{EFFECT_OFFSET, 8}, {MIC_OFFSET, 9}};
+
+void WriteUnreadFactoryBytes(DeviceImage& image)
+{
+    std::memset(image.bytes + kUnreadFirst, 0, kUnreadEnd - kUnreadFirst);
+    for (const FlatBands& run : kFactoryFlatBands) {
+        for (int k = 0; k < run.count; ++k)
+            std::memcpy(image.bytes + run.offset + int(sizeof kFlatBand) * k, kFlatBand, sizeof kFlatBand);
+    }
+}
 }  // namespace
 
 DeviceImage* CSimState::Image(int slot)
@@ -44,12 +68,13 @@ CSimState CSimState::FactoryFresh()
 {
     InitDefaultDeviceData();
     {
-        // The channel objects start at their defaults; packed, they are the
-        // live set a device holds out of the box.
+        // The input and output channels start at their defaults; packed,
+        // they are the live set a device holds out of the box.
         CKTV_Data defaults;
         defaults.StoreToRaw();
     }
     CSimState s = FromModelGlobals();
+    WriteUnreadFactoryBytes(s.live);
     for (DeviceImage& preset : s.presets) {
         BYTE name[PRESET_NAME_SIZE];
         std::memcpy(name, preset.bytes + PRESET_NAME_OFFSET, sizeof name);

@@ -29,10 +29,13 @@ struct CSimState {
     // gains, e.g. right after InitDefaultDeviceData, as the device's factory
     // state. Reads the globals only, under the parameter set's lock.
     static CSimState FromModelGlobals();
-    // What a device holds after its factory set-up: every channel at its
-    // defaults packed into the live image, the six machine presets holding
-    // that same set under their own names, the system bytes and mode gains
-    // at their defaults. Builds it with the model, so it puts the model's
+    // What a device holds after its factory set-up: every music and output
+    // channel at its defaults packed into the live image; the effect region
+    // and the mic block, which the program never reads back, as the
+    // program's default image holds them (flat bands, all else zero, from
+    // the simulator's own table); the six machine presets holding that same
+    // set under their own names; the system bytes and mode gains at their
+    // defaults. Packs the channels with the model, so it puts the model's
     // globals back to their defaults on the way.
     static CSimState FactoryFresh();
 
