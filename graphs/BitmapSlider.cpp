@@ -465,7 +465,7 @@ void CBitmapSlider::paintEvent(QPaintEvent*)
     if (seeThrough)
         painter.setBackground(Qt::transparent);
     const CRect client(0, 0, width(), height());
-    CMemDC dc(&painter, &client, false);
+    CMemDC dc(&painter, m_offscreen, &client, false);
 
     if (m_bChannel) {
         if (m_bChannelActive && m_bEnabled) {

@@ -180,6 +180,9 @@ private:
     QImage m_thumbPicture, m_thumbMask;  // as loaded; 0 in the mask = transparent
     QImage m_thumb, m_thumbActive;
     QImage m_disabledPicture, m_disabledThumb;
+    // The off-screen image each paint draws through, kept while the control
+    // keeps its size: a drag repaints at every step without allocating it.
+    QImage m_offscreen;
     long long m_nThumbId = -1;
     CTimerMap m_timers;
 };

@@ -134,7 +134,7 @@ void CCOM_EXT_LIMStatic::paintEvent(QPaintEvent* event)
 void CCOM_EXT_LIMStatic::DrawGraph(QPainter& target)
 {
     const CRect client(0, 0, width(), height());
-    CMemDC dc(&target, &client, false);
+    CMemDC dc(&target, m_offscreen, &client, false);
     DrawRectangle(*dc, client, Qt::black, Qt::black);
 
     // Level labels: opaque cells on black.

@@ -129,5 +129,8 @@ private:
     CNumEdit* m_pEdit2 = nullptr;
     QColor m_clrCurve = Qt::black;
     CBackingImage m_backing;
+    // The off-screen image each drawing goes through, kept while the graph
+    // keeps its size, so that a threshold drag allocates none.
+    QImage m_offscreen;
     bool m_bPresenting = false;
 };

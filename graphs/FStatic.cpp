@@ -11,6 +11,7 @@
 #include <QRgba64>
 
 #include "graphs/MemDC.h"
+#include "graphs/PlotLayer.h"
 #include "model/DataDefine.h"
 #include "model/Effect_Data.h"
 #include "model/Filter.h"
@@ -83,23 +84,23 @@ QPen CurvePen(const QColor& colour, double width)
     return QPen(QBrush(colour), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
-QPainterPath Beziers(const std::vector<QPointF>& points)
+// The points as Bézier segments, into a path that keeps its memory.
+void BuildBeziers(QPainterPath& path, const std::vector<QPointF>& points)
 {
-    QPainterPath path;
+    path.clear();
     if (points.empty())
-        return path;
+        return;
     path.moveTo(points[0]);
     for (size_t k = 1; k + 2 < points.size(); k += 3)
         path.cubicTo(points[k], points[k + 1], points[k + 2]);
-    return path;
 }
 
-std::vector<QPointF> ToQPoints(const PointF* points)
+// A curve's points, into a vector that keeps its memory.
+void ToQPoints(const PointF* points, std::vector<QPointF>& out)
 {
-    std::vector<QPointF> out(GRID_POINTS);
+    out.resize(GRID_POINTS);
     for (int i = 0; i < GRID_POINTS; ++i)
         out[size_t(i)] = QPointF(points[i].x, points[i].y);
-    return out;
 }
 
 bool IsFilterKind(int kind)
@@ -127,93 +128,11 @@ Point ToPoint(const QPoint& p)
     return Point{p.x(), p.y()};
 }
 
-// Strokes of a layer in strips of columns. The rasteriser keeps a row's
-// cells in a list it walks for every cell it adds, so one stroke across
-// the whole plot costs about the square of the plot's width; a strip
-// costs the square of its own. Each strip draws on a view of the layer's
-// rows with only the points whose stroke can reach it, clipped to its
-// columns. A pixel's coverage depends only on the outline around it, and
-// the view's origin keeps every coordinate the rasteriser sees at the
-// same fraction of a pixel (a whole number of pixels away, never below
-// zero), so the pixels are those of one stroke over the whole layer.
-enum : int {
-    STRIP_WIDTH = 128,
-    // Points this far beyond a strip's edges start and end its part of a
-    // line; a pen's outline reaches at most its width (mitred) past them.
-    STRIP_MARGIN = 16,
-};
-
-struct StripLine {
-    const QPointF* points;
-    int count;
-};
-
-// Lines whose x only rises can be cut into strips.
-bool RisesInX(const StripLine& line)
-{
-    for (int i = 1; i < line.count; ++i)
-        if (!(line.points[i].x() > line.points[i - 1].x()))
-            return false;
-    return true;
-}
-
-// Strokes the lines with pen onto layer (transparent or not), whose pixel
-// (0, 0) lies at origin in the lines' coordinates, in the order given.
-void StrokeLinesInStrips(QImage& layer, const QPoint& origin, const std::vector<StripLine>& lines, const QPen& pen)
-{
-    const int width = layer.width();
-    const int height = layer.height();
-    const bool strips = pen.widthF() * 2 < STRIP_MARGIN / 2 &&
-                        std::all_of(lines.begin(), lines.end(), [](const StripLine& l) { return RisesInX(l); });
-    if (!strips) {
-        QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.translate(-origin.x(), -origin.y());
-        p.setPen(pen);
-        for (const StripLine& line : lines)
-            p.drawPolyline(line.points, line.count);
-        return;
-    }
-    uchar* bits = layer.bits();
-    const qsizetype stride = layer.bytesPerLine();
-    const int bytesPerPixel = layer.depth() / 8;
-    for (int left = 0; left < width; left += STRIP_WIDTH) {
-        const int right = std::min(width, left + STRIP_WIDTH);
-        // Each line's part: from the last point at least half a margin left
-        // of the strip to the first point as far right of it.
-        std::vector<StripLine> parts;
-        int lowest = left;
-        for (const StripLine& line : lines) {
-            int first = 0;
-            while (first + 1 < line.count && line.points[first + 1].x() - origin.x() <= left - STRIP_MARGIN / 2)
-                ++first;
-            int last = line.count - 1;
-            while (last > first && line.points[last - 1].x() - origin.x() >= right + STRIP_MARGIN / 2)
-                --last;
-            if (line.points[first].x() - origin.x() >= right + STRIP_MARGIN / 2 ||
-                line.points[last].x() - origin.x() <= left - STRIP_MARGIN / 2)
-                continue;
-            parts.push_back(StripLine{line.points + first, last - first + 1});
-            lowest = std::min(lowest, int(std::floor(line.points[first].x() - origin.x())) - STRIP_MARGIN / 2);
-        }
-        if (parts.empty())
-            continue;
-        // Left of column 0 the view starts where the layer does.
-        const int viewLeft = std::max(0, std::min(left - STRIP_MARGIN, lowest));
-        QImage view(bits + viewLeft * bytesPerPixel, right - viewLeft, height, stride, layer.format());
-        QPainter p(&view);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setClipRect(QRect(left - viewLeft, 0, right - left, height));
-        p.translate(-origin.x() - viewLeft, -origin.y());
-        p.setPen(pen);
-        for (const StripLine& part : parts)
-            p.drawPolyline(part.points, part.count);
-    }
-}
 }  // namespace
 
 // What one drawing of a band-set mode shows, read under the parameter set's
-// lock and drawn without it.
+// lock and drawn without it. The graph keeps one for its drawings, so that
+// its lists keep their memory from one drawing to the next.
 struct CFStatic::SnapshotOverlay {
     int index;
     std::vector<PointF> points;
@@ -250,36 +169,101 @@ struct CFStatic::Snapshot {
     std::vector<QPointF> curve;
     bool bezier = true;
     QColor curvePen = g_clrCurveLine;
+    // overlays[0, overlayCount) are this drawing's; the ones after keep
+    // their memory for a later drawing with more.
     std::vector<Overlay> overlays;
+    size_t overlayCount = 0;
     bool bypass = false;
+
+    // Kept from one drawing to the next: the items' numbers and the two
+    // pens of the numbers, made once.
+    std::vector<QString> numbers;
+    const QPen whitePen{kWhite};
+    const QPen redPen{kRed};
+    const QString& Number(int n);
+
+    // The defaults of a new snapshot, with the lists emptied.
+    void Reset();
+    // The next overlay to fill.
+    Overlay& AddOverlay();
 };
 
-// A cached drawing over the plot: the image, and what it was drawn from.
+void CFStatic::Snapshot::Reset()
+{
+    border = kPlotBorder;
+    gridDivisions = 8;
+    redNumbers = true;
+    labels.clear();
+    area.clear();
+    markers = false;
+    leftMarker = rightMarker = CRect();
+    markerOutline = kRed;
+    hasCaption = false;
+    caption.clear();
+    captionRect = CRect();
+    captionColour = kRed;
+    curve.clear();
+    bezier = true;
+    curvePen = g_clrCurveLine;
+    overlayCount = 0;
+    bypass = false;
+}
+
+const QString& CFStatic::Snapshot::Number(int n)
+{
+    while (numbers.size() < size_t(n))
+        numbers.push_back(QString::number(numbers.size() + 1));
+    return numbers[size_t(n - 1)];
+}
+
+CFStatic::SnapshotOverlay& CFStatic::Snapshot::AddOverlay()
+{
+    if (overlayCount == overlays.size())
+        overlays.emplace_back();
+    return overlays[overlayCount++];
+}
+
+// The grey curves of some outputs over the plot, and what they were drawn
+// from.
 struct CFStatic::Layer {
-    QSize size;
     std::vector<SnapshotOverlay> overlays;
-    QImage image;
+    CPlotLayer pixels;
+    // The curves [first, last) are those drawn.
+    bool DrawnFrom(const QSize& size, const SnapshotOverlay* const* first, const SnapshotOverlay* const* last) const;
 };
+
+bool CFStatic::Layer::DrawnFrom(const QSize& size, const SnapshotOverlay* const* first,
+                                const SnapshotOverlay* const* last) const
+{
+    if (pixels.Size() != size || overlays.size() != size_t(last - first))
+        return false;
+    for (size_t i = 0; i < overlays.size(); ++i)
+        if (!(overlays[i] == *first[i]))
+            return false;
+    return true;
+}
 
 // The shown curve's stroke alone, and what it was drawn from.
 struct CFStatic::CurveLayer {
-    QSize size;
     std::vector<QPointF> curve;
-    bool bezier;
-    QRgb pen;
-    QImage image;
-    bool DrawnFrom(const QSize& s, const Snapshot& snapshot) const;
+    bool bezier = false;
+    QRgb pen = 0;
+    CPlotLayer pixels;
+    bool DrawnFrom(const QSize& size, const Snapshot& snapshot) const;
 };
 
-bool CFStatic::CurveLayer::DrawnFrom(const QSize& s, const Snapshot& snapshot) const
+bool CFStatic::CurveLayer::DrawnFrom(const QSize& size, const Snapshot& snapshot) const
 {
-    return size == s && bezier == snapshot.bezier && pen == snapshot.curvePen.rgba() &&
+    return pixels.Size() == size && bezier == snapshot.bezier && pen == snapshot.curvePen.rgba() &&
            curve.size() == snapshot.curve.size() &&
            std::memcmp(curve.data(), snapshot.curve.data(), curve.size() * sizeof(QPointF)) == 0;
 }
 
 CFStatic::CFStatic(QWidget* parent)
-    : QWidget(parent), m_backing(this), m_timers(this, [this](UINT id) { OnTimer(id); })
+    : QWidget(parent),
+      m_backing(this),
+      m_timers(this, [this](UINT id) { OnTimer(id); }),
+      m_pSnapshot(std::make_unique<Snapshot>())
 {
     // One small sans font for the labels, numbers and captions, drawn
     // without antialiasing like the rest of the frame; the bypass text is a
@@ -412,8 +396,9 @@ void CFStatic::SetDrawCaching(bool on)
     m_bCaching = on;
     m_pGreyLayer.reset();
     m_pLinkedGreyLayer.reset();
-    m_pBypassLayer[0].reset();
-    m_pBypassLayer[1].reset();
+    m_bypassLayer[0] = QImage();
+    m_bypassLayer[1] = QImage();
+    m_offscreen = QImage();
     m_pCurveLayer.reset();
 }
 
@@ -459,10 +444,19 @@ void CFStatic::DrawPlotIntoImage()
     m_bPresenting = false;
 }
 
+QImage& CFStatic::Offscreen()
+{
+    if (!m_bCaching)
+        m_offscreen = QImage();
+    return m_offscreen;
+}
+
 void CFStatic::DrawBackground(QPainter& target)
 {
     if (m_rcClient.IsRectEmpty())
         return;
+    // Drawn when the image is new or a paint asks for all of it, never by a
+    // drag: its off-screen image is not kept.
     CMemDC dc(&target, &m_rcClient, false);
     DrawRectangle(*dc, m_rcClient, kBackground, kBackground);
     dc->setFont(m_font);
@@ -523,7 +517,7 @@ void CFStatic::DrawHorizontalGrid(QPainter& dc, int divisions) const
 
 void CFStatic::DrawEmpty(QPainter& target)
 {
-    CMemDC dc(&target, &m_rcPlot, false);
+    CMemDC dc(&target, Offscreen(), &m_rcPlot, false);
     DrawRectangle(*dc, m_rcPlot, kWhite, Qt::black);
     DrawVerticalGrid(*dc);
     DrawHorizontalGrid(*dc, 12);
@@ -544,7 +538,8 @@ void CFStatic::DrawMic(QPainter& target)
 // colours, white numbers and caption, the selection only shaded.
 void CFStatic::DrawInputPlot(QPainter& target, CChannelData* channel, const std::function<void()>& recompute)
 {
-    Snapshot s;
+    Snapshot& s = *m_pSnapshot;
+    s.Reset();
     s.border = kInputBorder;
     s.gridDivisions = 12;
     s.redNumbers = false;
@@ -553,7 +548,7 @@ void CFStatic::DrawInputPlot(QPainter& target, CChannelData* channel, const std:
         ParameterSetGuard guard(g_ParameterSetLock);
         TakeBands(s, false, false);
         recompute();
-        s.curve = ToQPoints(channel->GetCurveFloat());
+        ToQPoints(channel->GetCurveFloat(), s.curve);
         s.curvePen = QColor::fromRgba(channel->GetCurveColor());
         s.markerOutline = QColor::fromRgb(channel->GetColor());
     }
@@ -562,12 +557,13 @@ void CFStatic::DrawInputPlot(QPainter& target, CChannelData* channel, const std:
 
 void CFStatic::DrawMusic(QPainter& target)
 {
-    Snapshot s;
+    Snapshot& s = *m_pSnapshot;
+    s.Reset();
     if (m_pCurMusic != nullptr && m_pBandSet == m_pCurMusic->GetEQ()) {
         ParameterSetGuard guard(g_ParameterSetLock);
         TakeBands(s, true, true);
         m_pCurMusic->RecomputeCurve();
-        s.curve = ToQPoints(m_pCurMusic->GetCurveFloat());
+        ToQPoints(m_pCurMusic->GetCurveFloat(), s.curve);
         s.bypass = m_pCurMusic->IsAllBypass();
     }
     DrawBandSetPlot(target, s);
@@ -575,7 +571,8 @@ void CFStatic::DrawMusic(QPainter& target)
 
 void CFStatic::DrawOutput(QPainter& target)
 {
-    Snapshot s;
+    Snapshot& s = *m_pSnapshot;
+    s.Reset();
     s.bezier = false;
     if (m_pCurOutput != nullptr && m_pBandSet == m_pCurOutput->GetEQ()) {
         ParameterSetGuard guard(g_ParameterSetLock);
@@ -604,13 +601,11 @@ void CFStatic::TakeBands(Snapshot& s, bool selectionActivates, bool redNumbers)
     }
     if (areaBand != nullptr) {
         const Point* polygon = areaBand->GetPolygon();
-        s.area.reserve(FILTER_POLYGON_POINTS);
         for (int i = 0; i < FILTER_POLYGON_POINTS; ++i)
             s.area.emplace_back(polygon[i].x, polygon[i].y);
     }
 
     const int count = ShownItemCount();
-    s.labels.reserve(size_t(count));
     for (int i = count - 1; i >= 0; --i) {
         const CFilter* band = m_pBandSet->GetAt(i);
         Snapshot::Label label;
@@ -623,7 +618,7 @@ void CFStatic::TakeBands(Snapshot& s, bool selectionActivates, bool redNumbers)
             label.text = QStringLiteral("L");
             break;
         default:
-            label.text = QString::number(i + 1);
+            label.text = s.Number(i + 1);
             break;
         }
         if (label.rect.right == m_rcPlot.right)
@@ -666,16 +661,18 @@ void CFStatic::TakeOutputCurves(Snapshot& s)
             continue;
         output->RecomputeCurve();
         const PointF* points = output->GetCurveFloat();
-        s.overlays.push_back(Snapshot::Overlay{i, std::vector<PointF>(points, points + GRID_POINTS)});
+        Snapshot::Overlay& overlay = s.AddOverlay();
+        overlay.index = i;
+        overlay.points.assign(points, points + GRID_POINTS);
     }
     m_pCurOutput->RecomputeCurve();
-    s.curve = ToQPoints(m_pCurOutput->GetCurveFloat());
+    ToQPoints(m_pCurOutput->GetCurveFloat(), s.curve);
     s.bypass = m_pCurOutput->IsAllBypass();
 }
 
 void CFStatic::DrawBandSetPlot(QPainter& target, const Snapshot& s)
 {
-    CMemDC dc(&target, &m_rcPlot, false);
+    CMemDC dc(&target, Offscreen(), &m_rcPlot, false);
     DrawRectangle(*dc, m_rcPlot, s.border, kBackground);
     if (!s.area.empty()) {
         dc->setPen(QPen(kActiveArea, 0));
@@ -689,7 +686,7 @@ void CFStatic::DrawBandSetPlot(QPainter& target, const Snapshot& s)
 
     dc->setFont(m_font);
     for (const Snapshot::Label& label : s.labels) {
-        dc->setPen(label.red ? kRed : kWhite);
+        dc->setPen(label.red ? s.redPen : s.whitePen);
         DrawText(*dc, label.text, label.rect, label.format);
     }
     if (s.markers) {
@@ -720,101 +717,116 @@ void CFStatic::DrawShownCurve(QPainter& dc, const Snapshot& s)
 {
     if (!m_bCaching) {
         dc.setPen(CurvePen(s.curvePen, 2.0));
-        if (s.bezier)
-            dc.drawPath(Beziers(s.curve));
-        else
+        if (s.bezier) {
+            BuildBeziers(m_bezierPath, s.curve);
+            dc.drawPath(m_bezierPath);
+        } else {
             dc.drawPolyline(s.curve.data(), int(s.curve.size()));
+        }
         return;
     }
     // The layer holds the stroke's colour at each pixel's coverage over
     // nothing; laid over the plot it blends as the stroke itself does.
-    const QSize size = m_rcPlot.Size();
-    if (!m_pCurveLayer || !m_pCurveLayer->DrawnFrom(size, s))
-        m_pCurveLayer.reset(new CurveLayer{size, s.curve, s.bezier, s.curvePen.rgba(), RenderCurveLayer(s)});
-    dc.drawImage(m_rcPlot.TopLeft(), m_pCurveLayer->image);
+    if (!m_pCurveLayer)
+        m_pCurveLayer = std::make_unique<CurveLayer>();
+    CurveLayer& layer = *m_pCurveLayer;
+    if (!layer.DrawnFrom(m_rcPlot.Size(), s)) {
+        layer.curve.assign(s.curve.begin(), s.curve.end());
+        layer.bezier = s.bezier;
+        layer.pen = s.curvePen.rgba();
+        RenderCurveLayer(s, layer.pixels);
+    }
+    dc.drawImage(m_rcPlot.TopLeft(), layer.pixels.Image());
 }
 
 // The shown curve alone over a transparent plot.
-QImage CFStatic::RenderCurveLayer(const Snapshot& s) const
+void CFStatic::RenderCurveLayer(const Snapshot& s, CPlotLayer& layer)
 {
-    QImage layer(m_rcPlot.Size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage& image = layer.Clear(m_rcPlot.Size());
     const QPen pen = CurvePen(s.curvePen, 2.0);
     if (!s.bezier) {
-        StrokeLinesInStrips(layer, m_rcPlot.TopLeft(), {StripLine{s.curve.data(), int(s.curve.size())}}, pen);
-        return layer;
+        const CPlotLayer::Line line{s.curve.data(), int(s.curve.size())};
+        layer.StrokeLines(m_rcPlot.TopLeft(), &line, 1, pen);
+        return;
     }
-    QPainter p(&layer);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.translate(-m_rcPlot.left, -m_rcPlot.top);
     p.setPen(pen);
-    p.drawPath(Beziers(s.curve));
-    p.end();
-    return layer;
+    BuildBeziers(m_bezierPath, s.curve);
+    p.drawPath(m_bezierPath);
 }
 
 void CFStatic::DrawGreyCurves(QPainter& dc, const Snapshot& s)
 {
-    if (s.overlays.empty())
+    if (s.overlayCount == 0)
         return;
     // A drag moves the shown output and, through its page, the outputs
     // linked with it; the other curves keep their layer.
     const bool shownValid = m_nOutputIndex >= 0 && m_nOutputIndex < OUTPUT_COUNT;
-    std::vector<SnapshotOverlay> others, linked;
-    for (const SnapshotOverlay& overlay : s.overlays) {
+    m_greyOthers.clear();
+    m_greyLinked.clear();
+    for (size_t i = 0; i < s.overlayCount; ++i) {
+        const SnapshotOverlay& overlay = s.overlays[i];
         const bool withShown = shownValid && g_nLinkGroup[overlay.index] == g_nLinkGroup[m_nOutputIndex];
-        (withShown ? linked : others).push_back(overlay);
+        (withShown ? m_greyLinked : m_greyOthers).push_back(&overlay);
     }
-    DrawGreyLayer(dc, m_pGreyLayer, std::move(others));
-    DrawGreyLayer(dc, m_pLinkedGreyLayer, std::move(linked));
+    DrawGreyLayer(dc, m_pGreyLayer, m_greyOthers);
+    DrawGreyLayer(dc, m_pLinkedGreyLayer, m_greyLinked);
 }
 
-void CFStatic::DrawGreyLayer(QPainter& dc, std::unique_ptr<Layer>& layer, std::vector<SnapshotOverlay> overlays)
+void CFStatic::DrawGreyLayer(QPainter& dc, std::unique_ptr<Layer>& layer,
+                             const std::vector<const SnapshotOverlay*>& overlays)
 {
     if (overlays.empty())
         return;
-    const QSize size = m_rcPlot.Size();
-    if (!m_bCaching || !layer || layer->size != size || !(layer->overlays == overlays)) {
-        QImage image = RenderGreyLayer(overlays);
-        layer.reset(new Layer{size, std::move(overlays), std::move(image)});
+    // Without caching every drawing starts from new pixels, as a first one.
+    if (!layer || !m_bCaching)
+        layer = std::make_unique<Layer>();
+    const SnapshotOverlay* const* first = overlays.data();
+    const SnapshotOverlay* const* last = first + overlays.size();
+    if (!m_bCaching || !layer->DrawnFrom(m_rcPlot.Size(), first, last)) {
+        layer->overlays.resize(overlays.size());
+        for (size_t i = 0; i < overlays.size(); ++i) {
+            layer->overlays[i].index = overlays[i]->index;
+            layer->overlays[i].points.assign(overlays[i]->points.begin(), overlays[i]->points.end());
+        }
+        RenderGreyLayer(*layer);
     }
-    dc.drawImage(m_rcPlot.TopLeft(), layer->image);
+    dc.drawImage(m_rcPlot.TopLeft(), layer->pixels.Image());
 }
 
-// The grey curves alone over a transparent plot.
-QImage CFStatic::RenderGreyLayer(const std::vector<SnapshotOverlay>& overlays) const
+// The layer's grey curves alone over a transparent plot.
+void CFStatic::RenderGreyLayer(Layer& layer)
 {
-    QImage layer(m_rcPlot.Size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage& image = layer.pixels.Clear(m_rcPlot.Size());
     const QPen pen = CurvePen(g_clrCurveGrey, 3.0);
-    std::vector<std::vector<QPointF>> points;
-    points.reserve(overlays.size());
-    for (const SnapshotOverlay& overlay : overlays)
-        points.push_back(ToQPoints(overlay.points.data()));
-    if (m_bCaching) {
-        std::vector<StripLine> lines;
-        for (const std::vector<QPointF>& line : points)
-            lines.push_back(StripLine{line.data(), int(line.size())});
-        StrokeLinesInStrips(layer, m_rcPlot.TopLeft(), lines, pen);
-        return layer;
+    const size_t count = layer.overlays.size();
+    m_greyPoints.resize(count);
+    m_greyLines.clear();
+    for (size_t i = 0; i < count; ++i) {
+        ToQPoints(layer.overlays[i].points.data(), m_greyPoints[i]);
+        m_greyLines.push_back(CPlotLayer::Line{m_greyPoints[i].data(), int(m_greyPoints[i].size())});
     }
-    QPainter p(&layer);
+    if (m_bCaching) {
+        layer.pixels.StrokeLines(m_rcPlot.TopLeft(), m_greyLines.data(), int(m_greyLines.size()), pen);
+        return;
+    }
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.translate(-m_rcPlot.left, -m_rcPlot.top);
     p.setPen(pen);
-    for (const std::vector<QPointF>& line : points)
-        p.drawPolyline(line.data(), GRID_POINTS);
-    p.end();
-    return layer;
+    for (const CPlotLayer::Line& line : m_greyLines)
+        p.drawPolyline(line.points, line.count);
 }
 
 void CFStatic::DrawAllBypassText(QPainter& dc)
 {
     const bool chinese = g_bChinese;
-    std::unique_ptr<Layer>& layer = m_pBypassLayer[chinese ? 1 : 0];
-    if (!m_bCaching || !layer || layer->size != m_rcPlot.Size())
-        layer.reset(new Layer{m_rcPlot.Size(), {}, RenderBypassLayer(chinese)});
-    dc.drawImage(m_rcPlot.TopLeft(), layer->image);
+    QImage& layer = m_bypassLayer[chinese ? 1 : 0];
+    if (!m_bCaching || layer.size() != m_rcPlot.Size())
+        layer = RenderBypassLayer(chinese);
+    dc.drawImage(m_rcPlot.TopLeft(), layer);
 }
 
 // The bypass text alone over a transparent plot, drawn at 16 bits a channel:

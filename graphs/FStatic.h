@@ -25,6 +25,9 @@
 // redraws after moving linked outputs strokes only what moved). A layer
 // that must be drawn anew strokes its lines in strips of columns, which
 // gives the same pixels for less work than one stroke over the whole plot.
+// Each layer, the off-screen image the plot is drawn through and the lists
+// a drawing reads keep their memory while the plot keeps its size: a layer
+// drawn anew is cleared, not allocated, so a drag step allocates no image.
 //
 // Draw modes: 0 none, 1 effect, 2 mic, 3 music, 4 output. Channel code (the
 // lParam of WM_GRAPH_CHANGED): effect 0, music n = n, mic n = 256 + n,
@@ -41,10 +44,12 @@
 #include <QCursor>
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+#include "graphs/PlotLayer.h"
 #include "model/Geometry.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Types.h"
@@ -213,6 +218,9 @@ private:
     // Draws the plot of the present mode with the stored selection into the
     // backing image (the background too when the image is new).
     void DrawPlotIntoImage();
+    // The image the plot's drawings go through off screen: kept from one
+    // drawing to the next, or new for each with caching off.
+    QImage& Offscreen();
     void DrawBackground(QPainter& target);
     void DrawByMode(QPainter& target);
     void DrawEmpty(QPainter& target);
@@ -231,13 +239,14 @@ private:
     // The shown curve over what is drawn: stroked straight onto dc without
     // caching, from its cached layer with it.
     void DrawShownCurve(QPainter& dc, const Snapshot& s);
-    QImage RenderCurveLayer(const Snapshot& s) const;
+    void RenderCurveLayer(const Snapshot& s, CPlotLayer& layer);
     void DrawAllBypassText(QPainter& dc);
     void DrawGreyCurves(QPainter& dc, const Snapshot& s);
     // Draws the grey layer of these curves, rendered anew only when they
     // changed.
-    void DrawGreyLayer(QPainter& dc, std::unique_ptr<Layer>& layer, std::vector<SnapshotOverlay> overlays);
-    QImage RenderGreyLayer(const std::vector<SnapshotOverlay>& overlays) const;
+    void DrawGreyLayer(QPainter& dc, std::unique_ptr<Layer>& layer,
+                       const std::vector<const SnapshotOverlay*>& overlays);
+    void RenderGreyLayer(Layer& layer);
     QImage RenderBypassLayer(bool chinese) const;
     void PaintBypassText(QPainter& painter, bool chinese) const;
     void DrawHorizontalGrid(QPainter& dc, int divisions) const;
@@ -305,6 +314,17 @@ private:
     // which a drag moves with it, and the others, which stay.
     std::unique_ptr<Layer> m_pGreyLayer;
     std::unique_ptr<Layer> m_pLinkedGreyLayer;
-    std::unique_ptr<Layer> m_pBypassLayer[2];
+    QImage m_bypassLayer[2];
     std::unique_ptr<CurveLayer> m_pCurveLayer;
+    // What a drawing reads and the lists it draws through, kept with their
+    // memory, so that a drag's redraw allocates no buffer: the snapshot,
+    // the off-screen image, the Bézier path, the grey curves split by link
+    // and their points.
+    std::unique_ptr<Snapshot> m_pSnapshot;
+    QImage m_offscreen;
+    QPainterPath m_bezierPath;
+    std::vector<const SnapshotOverlay*> m_greyOthers;
+    std::vector<const SnapshotOverlay*> m_greyLinked;
+    std::vector<std::vector<QPointF>> m_greyPoints;
+    std::vector<CPlotLayer::Line> m_greyLines;
 };

@@ -4,13 +4,17 @@
 // redraw and the page's handling of the notice the move causes (fields,
 // fader, the three linked outputs, the graph redrawn) to the repaint. Each
 // step is timed alone for its median and 99th percentile, in wall time and
-// in this thread's CPU time.
+// in this thread's CPU time. The page faults the steps take are counted
+// too: a step that allocated a plot-sized image would fault its fresh
+// pages in whenever the allocator had handed the last one back.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -40,6 +44,13 @@ double OutputPageThreadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+long OutputPageThreadMinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
 }
 
 struct COutputPageBench {
@@ -97,15 +108,18 @@ void BM_OutputPageDrag(benchmark::State& state)
     OutputPageMouse(&graph, QEvent::MouseMove, c, Qt::NoButton);
     OutputPageMouse(&graph, QEvent::MouseButtonPress, c, Qt::LeftButton);
     std::vector<double> steps, cpuSteps;
+    long faults = 0;
     int step = 0;
     for (auto _ : state) {
         const QPoint to = c + QPoint(step % 2 ? 6 : 0, step % 2 ? -14 : -30);
         ++step;
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = OutputPageThreadCpuMs();
+        const long faultsStart = OutputPageThreadMinorFaults();
         OutputPageMouse(&graph, QEvent::MouseMove, to, Qt::LeftButton);
         SendMessage(&bench.page, WM_GRAPH_CHANGED, kBand, CFStatic::CODE_OUTPUT);
         QCoreApplication::processEvents();
+        faults += OutputPageThreadMinorFaults() - faultsStart;
         steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         cpuSteps.push_back(OutputPageThreadCpuMs() - cpuStart);
     }
@@ -125,6 +139,7 @@ void BM_OutputPageDrag(benchmark::State& state)
     };
     percentiles(steps, "median_ms", "p99_ms");
     percentiles(cpuSteps, "cpu_median_ms", "cpu_p99_ms");
+    state.counters["faults_per_step"] = steps.empty() ? 0.0 : double(faults) / double(steps.size());
     // Wall-time median and 99th percentile on this machine before the graph
     // kept the shown curve's stroke and stroked in strips (pinned to one core).
     constexpr double kBeforeMedianMs = 4.38;

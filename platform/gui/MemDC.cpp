@@ -29,14 +29,29 @@ QImage TargetPixels(QPainter* target, const QRect& deviceRect)
 CMemDC::CMemDC(QPainter* target, const CRect* rect, bool bCopyFirst)
     : m_pDC(target), m_bMemDC(target->device()->devType() != QInternal::Printer), m_pDraw(target)
 {
+    Begin(target, rect, bCopyFirst);
+}
+
+CMemDC::CMemDC(QPainter* target, QImage& buffer, const CRect* rect, bool bCopyFirst)
+    : m_pBitmap(&buffer), m_pDC(target), m_bMemDC(target->device()->devType() != QInternal::Printer), m_pDraw(target)
+{
+    Begin(target, rect, bCopyFirst);
+}
+
+void CMemDC::Begin(QPainter* target, const CRect* rect, bool bCopyFirst)
+{
     Q_ASSERT(target != nullptr);
     m_rect = rect ? *rect : ClipBox(target);
 
     if (m_bMemDC) {
         const QTransform toDevice = target->combinedTransform();
         m_deviceRect = toDevice.mapRect(m_rect.ToQRect());
-        m_bitmap = QImage(m_deviceRect.size(), QImage::Format_ARGB32_Premultiplied);
-        m_memPainter.begin(&m_bitmap);
+        // A kept image of the right size is drawn over as it stands: the
+        // start below covers every pixel, as it covers a new image's
+        // undefined ones.
+        if (m_pBitmap->size() != m_deviceRect.size() || m_pBitmap->format() != QImage::Format_ARGB32_Premultiplied)
+            *m_pBitmap = QImage(m_deviceRect.size(), QImage::Format_ARGB32_Premultiplied);
+        m_memPainter.begin(m_pBitmap);
         // The same logical coordinates as on the target: its transformation,
         // then the rectangle's corner moved to the image's origin.
         m_memPainter.setTransform(toDevice * QTransform::fromTranslate(-m_deviceRect.left(), -m_deviceRect.top()));
@@ -77,6 +92,6 @@ void CMemDC::Flush()
     m_pDC->setWorldMatrixEnabled(false);
     m_pDC->setViewTransformEnabled(false);
     m_pDC->setCompositionMode(m_bBlend ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
-    m_pDC->drawImage(m_deviceRect.topLeft(), m_bitmap);
+    m_pDC->drawImage(m_deviceRect.topLeft(), *m_pBitmap);
     m_pDC->restore();
 }

@@ -4,6 +4,9 @@
 // rectangle's size and copies the image to the target in one block at the
 // end (Flush or destruction). Drawing uses the target's own logical
 // coordinates. Over a printer it draws straight through to the target.
+// A control that draws often (a drag redraws at every mouse move) hands
+// in an image it keeps: the drawing then goes into that image, which is
+// reused while it has the rectangle's size, so no step allocates pixels.
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -20,6 +23,10 @@ public:
     // untouched pixels see-through: the image is then laid over the target,
     // so that a widget without a background of its own shows its parent.
     CMemDC(QPainter* target, const CRect* rect = nullptr, bool bCopyFirst = false);
+    // The same, drawing into buffer: kept as it is when it already has the
+    // rectangle's size in device pixels (its old pixels are covered as a
+    // new image's would be), replaced by one of that size otherwise.
+    CMemDC(QPainter* target, QImage& buffer, const CRect* rect = nullptr, bool bCopyFirst = false);
     ~CMemDC();
     CMemDC(const CMemDC&) = delete;
     CMemDC& operator=(const CMemDC&) = delete;
@@ -38,7 +45,11 @@ public:
     const CRect& Rect() const { return m_rect; }
 
 private:
+    void Begin(QPainter* target, const CRect* rect, bool bCopyFirst);
+
     QImage m_bitmap;
+    // The image drawn into: m_bitmap, or the caller's kept buffer.
+    QImage* m_pBitmap = &m_bitmap;
     QPainter m_memPainter;
     QPainter* m_pDC;
     CRect m_rect;

@@ -19,6 +19,7 @@
 #include "platform/gui/LogFont.h"
 #include "platform/gui/ResourceStore.h"
 #include "platform/gui/WindowAttributes.h"
+#include "tests/common/AllocationCounter.h"
 #include "tests/common/gui/RecordingWidget.h"
 #include "tests/common/gui/WidgetProbe.h"
 
@@ -272,6 +273,37 @@ TEST_F(BitmapSliderTest, DragReachesEveryFifteenFourthsPosition)
     // Keys reach the positions between.
     Key(Qt::Key_Up);
     EXPECT_EQ(fader->GetPos(), 239);
+}
+
+// A drag repaints the fader at every step, through an off-screen image the
+// fader keeps while its size stays: after the first paint no step
+// allocates a block as large as that image.
+TEST_F(BitmapSliderTest, ADragStepAllocatesNoImage)
+{
+    if (!CAllocationCounter::Available())
+        GTEST_SKIP() << "allocations are counted in the sanitizer builds only";
+    ShowActive();
+    const size_t imageBytes = size_t(fader->width()) * size_t(fader->height()) * 4;
+    fader->SetValue(200);
+    Mouse(QEvent::MouseButtonPress, QPoint(13, 48), Qt::LeftButton);
+    ASSERT_TRUE(fader->IsDragging());
+    CPaintCounter paints(fader);
+    for (int step = 0; step < 8; ++step) {
+        long blocks = 0;
+        size_t largest = 0;
+        {
+            CAllocationCounter counter(imageBytes);
+            Mouse(QEvent::MouseMove, QPoint(13, step % 2 ? 40 : 70), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            blocks = counter.Count();
+            largest = counter.Largest();
+        }
+        EXPECT_EQ(paints.count, step + 1);
+        if (step >= 1) {
+            EXPECT_EQ(blocks, 0) << "step " << step << ": the largest block was " << largest << " bytes";
+        }
+    }
+    Mouse(QEvent::MouseButtonRelease, QPoint(13, 40));
 }
 
 TEST_F(BitmapSliderTest, PixelsOfChannelAndThumb)

@@ -10,6 +10,8 @@
 #include "model/DataDefine.h"
 #include "model/FrameBuilder.h"
 #include "model/KTVEQ.h"
+#include "model/Music_InData.h"
+#include "tests/common/AllocationCounter.h"
 #include "tests/model/RecordingFader.h"
 
 namespace {
@@ -428,4 +430,96 @@ TEST_F(FStaticTest, LosingTheFocusTellsTheOwner)
     EXPECT_EQ(lost[0].wParam, 0u);
     EXPECT_EQ(lost[0].lParam, 0);
     owner.hide();
+}
+
+// A drag redraws the plot at every mouse move. Once the first steps have
+// made the graph's images (the off-screen plot, the shown curve's layer,
+// the grey layers), a step allocates none of them again: each keeps its
+// pixels while the plot keeps its size. A block of 64 KiB or more is an
+// image here (the plot's are about 600 KB); what the painter takes for
+// itself (its state, its rasteriser's scratch, the text it lays out) stays
+// well under it.
+TEST_F(FStaticTest, ADragStepAllocatesNoImage)
+{
+    if (!CAllocationCounter::Available())
+        GTEST_SKIP() << "allocations are counted in the sanitizer builds only";
+    constexpr size_t kImageBytes = 64 * 1024;
+    for (int i = 0; i < OUTPUT_COUNT; ++i) {
+        g_abShowCurve[i] = true;
+        g_nLinkGroup[i] = i < 4 ? 0 : i;
+        OpenCrossover(i);
+        SetBand(i, (i * 3) % 31, 200 + 150 * i, i % 2 ? 290 : 120);
+    }
+    {
+        ParameterSetGuard guard(g_ParameterSetLock);
+        data->GetMusic(2)->GetBand(4)->SetGainIndex(300);
+    }
+    struct Case {
+        const char* what;
+        bool music;
+        int item;  // -1: the output's low-pass filter
+        QPoint there, back;
+        bool linkedFollow;  // the outputs linked with the shown one follow, as the page makes them
+    };
+    const Case cases[] = {
+        {"a band point, the linked outputs following", false, 17, QPoint(0, -30), QPoint(6, -14), true},
+        {"the low-pass corner", false, -1, QPoint(-60, 0), QPoint(-85, 0), false},
+        {"a music band, drawn in Beziers", true, 4, QPoint(0, 25), QPoint(-5, 10), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPoint grab;
+        int item = c.item;
+        if (c.music) {
+            graph->BindData(data.get(), CFStatic::BIND_MUSIC);
+            graph->ShowMusicChannel(2);
+            ParameterSetGuard guard(g_ParameterSetLock);
+            grab = CentreOf(data->GetMusic(2)->GetBand(item)->GetHandleRect());
+        } else {
+            graph->BindData(data.get(), CFStatic::BIND_OUTPUT);
+            graph->ShowOutputChannel(0);
+            if (item < 0)
+                item = Output(0)->GetLowPassIndex();
+            grab = HandleCentre(0, item);
+        }
+        Move(grab);
+        Move(grab);
+        Press(grab);
+        QImage before = graph->GetImage().copy();
+        for (int step = 0; step < 8; ++step) {
+            long blocks = 0;
+            size_t largest = 0;
+            {
+                CAllocationCounter counter(kImageBytes);
+                Move(grab + (step % 2 ? c.back : c.there), true);
+                if (c.linkedFollow) {
+                    {
+                        ParameterSetGuard guard(g_ParameterSetLock);
+                        const CFilter* shown = Band(0, item);
+                        for (int n = 1; n < 4; ++n) {
+                            Band(n, item)->SetFrequency(shown->GetFrequency(), true);
+                            Band(n, item)->SetBandwidthIndex(shown->GetBandwidthIndex());
+                            Band(n, item)->SetGainIndex(shown->GetGainIndex());
+                        }
+                    }
+                    graph->RedrawByMode(item);
+                }
+                blocks = counter.Count();
+                largest = counter.Largest();
+            }
+            // Each step changed the drawing.
+            const QImage after = graph->GetImage().copy();
+            EXPECT_NE(after, before) << "step " << step;
+            before = after;
+            // The first two steps make the images.
+            if (step >= 2) {
+                EXPECT_EQ(blocks, 0) << "step " << step << ": the largest block was " << largest << " bytes";
+            }
+        }
+        Release(grab + c.back);
+    }
+    for (int i = 0; i < OUTPUT_COUNT; ++i) {
+        g_abShowCurve[i] = false;
+        g_nLinkGroup[i] = i;
+    }
 }

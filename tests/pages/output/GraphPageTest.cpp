@@ -7,8 +7,10 @@
 #include <memory>
 
 #include <QTest>
+#include <QWindow>
 
 #include "controls/BitButton.h"
+#include "model/DataDefine.h"
 #include "model/KTV_Data.h"
 #include "model/ParameterSetLock.h"
 #include "model/Units.h"
@@ -17,6 +19,7 @@
 #include "platform/gui/CurveColors.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/WindowAttributes.h"
+#include "tests/common/AllocationCounter.h"
 #include "tests/common/gui/WidgetProbe.h"
 #include "tests/model/ChannelTestSupport.h"
 
@@ -194,6 +197,69 @@ TEST_F(GraphPageTest, HandlingTheNoticeEndsTheRepetition)
     PostMessage(&page, WM_GRAPH_KILLFOCUS, 0, 0);
     page.DeliverPosted();
     EXPECT_EQ(graph.GetSelection(), -1);
+}
+
+// One step of a band drag on the page: the graph's drag step and redraw,
+// the page's handling of the notice (fields, fader, the linked outputs,
+// the graph drawn again) and the repaint. Once the first steps have made
+// the images, a step allocates none: a block of 64 KiB or more is an image
+// here (the graph's plot alone is about 600 KB); what Qt takes
+// for painting and laying out text stays well under it.
+TEST_F(GraphPageTest, ADragStepAllocatesNoImage)
+{
+    if (!CAllocationCounter::Available())
+        GTEST_SKIP() << "allocations are counted in the sanitizer builds only";
+    constexpr size_t kImageBytes = 64 * 1024;
+    constexpr int kBand = 17;
+    ASSERT_TRUE(WaitFor([&] { return view.windowHandle() && view.windowHandle()->isExposed(); }));
+    {
+        ParameterSetGuard guard(g_ParameterSetLock);
+        for (int n = 0; n < OUTPUT_COUNT; ++n) {
+            data->GetOutput(n)->GetBand((n * 3) % 31)->SetGainIndex(n % 2 ? 290 : 120);
+            data->GetOutput(n)->GetBand((n * 5 + 7) % 31)->SetGainIndex(n % 2 ? 130 : 280);
+        }
+    }
+    for (int n = 0; n < OUTPUT_COUNT; ++n) {
+        g_abShowCurve[n] = true;
+        g_nLinkGroup[n] = n < 4 ? 0 : n;
+    }
+    page.RefreshPage();
+    QCoreApplication::processEvents();
+    CFStatic& graph = page.Graph();
+    QPoint grab;
+    {
+        ParameterSetGuard guard(g_ParameterSetLock);
+        const Point c = CenterOf(data->GetOutput(0)->GetBand(kBand)->GetHandleRect());
+        grab = QPoint(c.x, c.y);
+    }
+    SendMouse(&graph, QEvent::MouseMove, grab);
+    SendMouse(&graph, QEvent::MouseMove, grab);
+    SendMouse(&graph, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 0; step < 8; ++step) {
+        const QPoint to = grab + QPoint(step % 2 ? 6 : 0, step % 2 ? -14 : -30);
+        long blocks = 0;
+        size_t largest = 0;
+        {
+            CAllocationCounter counter(kImageBytes);
+            SendMouse(&graph, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+            SendMessage(&page, WM_GRAPH_CHANGED, kBand, CFStatic::CODE_OUTPUT);
+            QCoreApplication::processEvents();
+            blocks = counter.Count();
+            largest = counter.Largest();
+        }
+        if (step >= 2) {
+            EXPECT_EQ(blocks, 0) << "step " << step << ": the largest block was " << largest << " bytes";
+        }
+    }
+    SendMouse(&graph, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+    {
+        ParameterSetGuard guard(g_ParameterSetLock);
+        EXPECT_NE(data->GetOutput(0)->GetBand(kBand)->GetGainIndex(), 200);
+        EXPECT_EQ(data->GetOutput(3)->GetBand(kBand)->GetGainIndex(),
+                  data->GetOutput(0)->GetBand(kBand)->GetGainIndex());
+    }
+    for (int n = 0; n < OUTPUT_COUNT; ++n)
+        g_nLinkGroup[n] = n;
 }
 
 }  // namespace

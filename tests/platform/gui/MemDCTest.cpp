@@ -118,6 +118,71 @@ TEST(MemDCTest, AfterAFlushTheDestructorCopiesNothingMore)
     EXPECT_EQ(QColor(image.pixel(2, 2)), QColor(Qt::yellow));
 }
 
+// The serial number of an image's pixel buffer: it changes only when the
+// image gets a new one.
+qint64 BufferSerial(const QImage& image)
+{
+    return image.cacheKey() >> 32;
+}
+
+// A kept image is drawn into again while it has the rectangle's size; a new
+// size replaces it. Whatever an earlier drawing left in it never shows:
+// each drawing starts as a new image's would (the background, the target's
+// pixels, or see-through).
+TEST(MemDCTest, AKeptImageIsDrawnIntoWhileItsSizeStays)
+{
+    struct Case {
+        const char* what;
+        bool copyFirst;
+        QColor background;  // invalid: the painter's default (white)
+        QColor expected;    // what an undrawn pixel of the rectangle shows
+    };
+    const Case cases[] = {
+        {"filled with the background", false, QColor(), Qt::white},
+        {"the target's pixels copied in", true, QColor(), Qt::blue},
+        {"see-through, laid over the target", false, Qt::transparent, Qt::blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage kept;
+        qint64 serial = 0;
+        const CRect places[] = {CRect(0, 0, 40, 30), CRect(50, 40, 90, 70), CRect(10, 40, 50, 70)};
+        for (int k = 0; k < 3; ++k) {
+            QImage image = Target(Qt::blue);
+            QPainter target(&image);
+            if (c.background.isValid())
+                target.setBackground(c.background);
+            {
+                CMemDC dc(&target, kept, &places[k], c.copyFirst);
+                // Each drawing marks a different corner of its rectangle.
+                dc->fillRect(QRect(places[k].left + 5 * k, places[k].top, 5, 5), Qt::red);
+            }
+            target.end();
+            EXPECT_EQ(kept.size(), QSize(40, 30));
+            if (k == 0)
+                serial = BufferSerial(kept);
+            EXPECT_EQ(BufferSerial(kept), serial) << k;
+            const CRect& r = places[k];
+            EXPECT_EQ(QColor(image.pixel(r.left + 5 * k + 2, r.top + 2)), QColor(Qt::red)) << k;
+            // The earlier drawings' marks are gone.
+            for (int before = 0; before < k; ++before)
+                EXPECT_EQ(QColor(image.pixel(r.left + 5 * before + 2, r.top + 2)), c.expected) << k << " " << before;
+            EXPECT_EQ(QColor(image.pixel(r.right - 1, r.bottom - 1)), c.expected) << k;
+        }
+        // Another size: a new image of that size.
+        QImage image = Target(Qt::blue);
+        QPainter target(&image);
+        if (c.background.isValid())
+            target.setBackground(c.background);
+        const CRect wider(0, 0, 60, 30);
+        { CMemDC dc(&target, kept, &wider, c.copyFirst); }
+        target.end();
+        EXPECT_EQ(kept.size(), QSize(60, 30));
+        EXPECT_NE(BufferSerial(kept), serial);
+        EXPECT_EQ(QColor(image.pixel(2, 2)), c.expected);
+    }
+}
+
 TEST(MemDCTest, PrinterTargetReceivesEveryCallAndLivesOn)
 {
     QTemporaryDir dir;
