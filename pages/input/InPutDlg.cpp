@@ -233,7 +233,7 @@ void CInPutDlg::SetupControls()
         CBitmapSlider& fader = m_sldGain[i];
         fader.SetChannelBitmaps(610, 610, false, CLR_DEFAULT, 0, 0);
         fader.SetThumbBitmaps(626, 627, true, CLR_DEFAULT, 0, 0);
-        fader.SetDisabledThumbBitmap(628);
+        fader.SetThumbMask(628);
         fader.SetRange(0, 240, false);
         fader.EnableMoveNotify(true);
         fader.SetMargin(b == 0 ? 0 : 15, 1, 1, 1);

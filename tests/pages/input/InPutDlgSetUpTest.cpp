@@ -169,6 +169,73 @@ TEST_F(InPutDlgTest, RefreshShowsThePreparedChannelInEveryControl)
     EXPECT_EQ(Band(2, 5).GetGainIndex(), 350);
 }
 
+TEST_F(InPutDlgTest, BandFadersDrawTheThumbThroughMask628AndNoThumbWhileDisabled)
+{
+    // Mask picture 628: its key colour (pixel 0, 0) again over a 6 x 6
+    // block, so the thumb loses that block and keeps its own corners.
+    const QRect block(10, 6, 6, 6);
+    QImage mask(28, 22, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    mask.setPixel(0, 0, qRgb(255, 255, 255));
+    for (int y = block.top(); y <= block.bottom(); ++y)
+        for (int x = block.left(); x <= block.right(); ++x)
+            mask.setPixel(x, y, qRgb(255, 255, 255));
+    CResourceStore::SetImage(QStringLiteral("BMP"), 628, mask);
+    const QImage thumb = CResourceStore::Image(QStringLiteral("BMP"), 626).convertToFormat(QImage::Format_RGB32);
+
+    struct Case {
+        int band;
+        bool peq;
+        UINT channel;
+    };
+    // The parametric layout's first column, and a middle column after the
+    // graphic layout has set its thumb again.
+    const Case cases[] = {{0, true, 624}, {7, false, 620}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.band);
+        {
+            ParameterSetGuard guard(g_ParameterSetLock);
+            Music(g_nInputMode).SetEqMode(c.peq ? 0 : 1);
+        }
+        g_SystemBytes[CInPutDlg::LOCK_BYTE] = 0;
+        CInPutDlg& p = Open();
+        CBitmapSlider& fader = p.m_sldGain[size_t(c.band)];
+        const QImage channel =
+            CResourceStore::Image(QStringLiteral("BMP"), c.channel).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(fader.size(), channel.size());
+        ASSERT_FALSE(fader.IsFocusLook());
+        const QRect at = fader.ThumbRect();
+        ASSERT_TRUE(QRect(QPoint(0, 0), fader.size()).contains(at));
+
+        // Enabled: the channel shows through the mask's block; every other
+        // pixel of the thumb's rectangle is the thumb's, its key corners too.
+        QImage shown = fader.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int wrong = 0;
+        for (int y = 0; y < at.height(); ++y)
+            for (int x = 0; x < at.width(); ++x) {
+                const QPoint point = at.topLeft() + QPoint(x, y);
+                const bool keyed = block.contains(x, y) || (x == 0 && y == 0);
+                const QRgb want = keyed ? channel.pixel(point) : thumb.pixel(x, y);
+                wrong += shown.pixel(point) != want ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_NE(thumb.pixel(27, 21), channel.pixel(at.topLeft() + QPoint(27, 21)));
+
+        // Locked, the faders are disabled and show their channel alone: the
+        // page gives them no disabled thumb.
+        g_SystemBytes[CInPutDlg::LOCK_BYTE] = 1;
+        p.ApplyLockState();
+        ASSERT_FALSE(fader.IsEnable());
+        shown = fader.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        wrong = 0;
+        for (int y = 0; y < channel.height(); ++y)
+            for (int x = 0; x < channel.width(); ++x)
+                wrong += shown.pixel(x, y) != channel.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(wrong, 0);
+    }
+    g_SystemBytes[CInPutDlg::LOCK_BYTE] = 0;
+}
+
 TEST_F(InPutDlgTest, FacesAndBackgroundFollowTheLanguage)
 {
     struct Case {
