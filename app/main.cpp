@@ -6,9 +6,20 @@
 
 #include "app/BrelinApp.h"
 #include "app/CommandLine.h"
+#include "platform/core/ExitGuard.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/SystemMessageBox.h"
 #include "res/Resources.h"
+
+namespace {
+// The application's clean-up has stopped every thread: the return from main
+// may destroy the static objects.
+int EndOrderly(int status)
+{
+    CExitGuard::Disarm();
+    return status;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,8 +44,14 @@ int main(int argc, char** argv)
     InitResources();
     // The serial port's configuration errors show in the system's own box.
     InstallSystemMessageBoxHandler();
+    // Start-up starts the program's threads; an exit() from here on (Qt's,
+    // when the display connection breaks, or any thread's) ends the process
+    // without destroying what they use.
+    CExitGuard::Arm();
     if (!g_theApp.InitInstance(QCoreApplication::arguments()))
-        return g_theApp.ExitInstance(0);
+        return EndOrderly(g_theApp.ExitInstance(0));
+    // Again, ahead of the static objects that start-up made.
+    CExitGuard::Arm();
     const int loopResult = QApplication::exec();
-    return g_theApp.ExitInstance(loopResult);
+    return EndOrderly(g_theApp.ExitInstance(loopResult));
 }
