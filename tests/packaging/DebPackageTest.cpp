@@ -51,7 +51,7 @@ TEST_F(DebPackageTest, ThePackageHoldsEveryFileItsDependenciesAndTheUdevReload)
     EXPECT_TRUE(fields.out.contains(QLatin1String("Package: orvane-editor\n"))) << fields.out.toStdString();
     EXPECT_TRUE(fields.out.contains(QStringLiteral("Version: " ORVANE_VERSION "\n"))) << fields.out.toStdString();
     for (const char* dependency : {"libqt6widgets6", "libqt6serialport6", "libhidapi-hidraw0", "libudev1", "libcjson1",
-                                   "libxlsxwriter", "libc6", "qt6-qpa-plugins", "fonts-liberation2"})
+                                   "libxlsxwriter", "libc6", "qt6-qpa-plugins", "fonts-liberation2", "iputils-ping"})
         EXPECT_TRUE(fields.out.contains(QLatin1String(dependency))) << dependency << "\n" << fields.out.toStdString();
 
     // The maintainer scripts: udev reads the rules again.
