@@ -8,6 +8,9 @@ PACKAGES=(
   libhidapi-dev libudev-dev libcjson-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb iputils-ping fonts-liberation2 fonts-wqy-microhei poppler-utils unzip
+  # A test runs the editor and the simulator in a network namespace of its
+  # own (unshare from util-linux), whose loopback it brings up with ip.
+  iproute2
   ccache lld
   # The Debian package (cpack, its dependencies through dpkg-shlibdeps) and
   # the checks of the desktop entry and the AppStream file.
