@@ -143,7 +143,26 @@ struct CFStatic::SnapshotOverlay {
     }
 };
 
-struct CFStatic::Snapshot {
+// A drawing's values apart from its lists, at a new drawing's defaults.
+struct CFStatic::SnapshotValues {
+    QColor border = kPlotBorder;
+    int gridDivisions = 8;
+    bool redNumbers = true;
+    bool markers = false;
+    CRect leftMarker, rightMarker;
+    QColor markerOutline = kRed;
+    bool hasCaption = false;
+    QString caption;
+    CRect captionRect;
+    QColor captionColour = kRed;
+    // The shown curve's look: connected lines in the output mode, Béziers
+    // in the others.
+    bool bezier = true;
+    QColor curvePen = g_clrCurveLine;
+    bool bypass = false;
+};
+
+struct CFStatic::Snapshot : SnapshotValues {
     struct Label {
         CRect rect;
         QString text;
@@ -152,28 +171,13 @@ struct CFStatic::Snapshot {
     };
     using Overlay = SnapshotOverlay;
 
-    QColor border = kPlotBorder;
-    int gridDivisions = 8;
-    bool redNumbers = true;
     std::vector<Label> labels;
     std::vector<QPoint> area;
-    bool markers = false;
-    CRect leftMarker, rightMarker;
-    QColor markerOutline = kRed;
-    bool hasCaption = false;
-    QString caption;
-    CRect captionRect;
-    QColor captionColour = kRed;
-    // The shown curve: connected lines in the output mode, Béziers in the
-    // others.
     std::vector<QPointF> curve;
-    bool bezier = true;
-    QColor curvePen = g_clrCurveLine;
     // overlays[0, overlayCount) are this drawing's; the ones after keep
     // their memory for a later drawing with more.
     std::vector<Overlay> overlays;
     size_t overlayCount = 0;
-    bool bypass = false;
 
     // Kept from one drawing to the next: the items' numbers and the two
     // pens of the numbers, made once.
@@ -190,23 +194,11 @@ struct CFStatic::Snapshot {
 
 void CFStatic::Snapshot::Reset()
 {
-    border = kPlotBorder;
-    gridDivisions = 8;
-    redNumbers = true;
+    static_cast<SnapshotValues&>(*this) = SnapshotValues();
     labels.clear();
     area.clear();
-    markers = false;
-    leftMarker = rightMarker = CRect();
-    markerOutline = kRed;
-    hasCaption = false;
-    caption.clear();
-    captionRect = CRect();
-    captionColour = kRed;
     curve.clear();
-    bezier = true;
-    curvePen = g_clrCurveLine;
     overlayCount = 0;
-    bypass = false;
 }
 
 const QString& CFStatic::Snapshot::Number(int n)

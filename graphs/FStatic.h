@@ -209,6 +209,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    struct SnapshotValues;
     struct Snapshot;
     struct SnapshotOverlay;
     struct Layer;

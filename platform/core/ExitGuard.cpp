@@ -32,8 +32,3 @@ void CExitGuard::Disarm()
 {
     g_bExitGuardArmed = false;
 }
-
-bool CExitGuard::IsArmed()
-{
-    return g_bExitGuardArmed.load();
-}

@@ -28,5 +28,4 @@ public:
     // Every thread of the program has stopped: exit() runs the handlers and
     // destructors as usual again. Any thread.
     static void Disarm();
-    static bool IsArmed();
 };

@@ -26,19 +26,11 @@ QImage TargetPixels(QPainter* target, const QRect& deviceRect)
 }
 }  // namespace
 
-CMemDC::CMemDC(QPainter* target, const CRect* rect, bool bCopyFirst)
-    : m_pDC(target), m_bMemDC(target->device()->devType() != QInternal::Printer), m_pDraw(target)
-{
-    Begin(target, rect, bCopyFirst);
-}
+// Without a kept image, the drawing goes into the object's own, new one.
+CMemDC::CMemDC(QPainter* target, const CRect* rect, bool bCopyFirst) : CMemDC(target, m_bitmap, rect, bCopyFirst) {}
 
 CMemDC::CMemDC(QPainter* target, QImage& buffer, const CRect* rect, bool bCopyFirst)
     : m_pBitmap(&buffer), m_pDC(target), m_bMemDC(target->device()->devType() != QInternal::Printer), m_pDraw(target)
-{
-    Begin(target, rect, bCopyFirst);
-}
-
-void CMemDC::Begin(QPainter* target, const CRect* rect, bool bCopyFirst)
 {
     Q_ASSERT(target != nullptr);
     m_rect = rect ? *rect : ClipBox(target);

@@ -45,11 +45,9 @@ public:
     const CRect& Rect() const { return m_rect; }
 
 private:
-    void Begin(QPainter* target, const CRect* rect, bool bCopyFirst);
-
     QImage m_bitmap;
     // The image drawn into: m_bitmap, or the caller's kept buffer.
-    QImage* m_pBitmap = &m_bitmap;
+    QImage* m_pBitmap;
     QPainter m_memPainter;
     QPainter* m_pDC;
     CRect m_rect;
