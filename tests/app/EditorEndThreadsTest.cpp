@@ -27,11 +27,11 @@ namespace {
 
 constexpr int kDevicePort = 8899;
 
-enum class EndBy { XServerKilled, XServerEnded, Terminated, Interrupted };
-
 struct EndCase {
     const char* name;
-    EndBy how;
+    // The signal goes to the X server, or to the editor itself.
+    bool toXServer;
+    int signal;
     // Ended once the first frames reached the device (the read-back under
     // way), or once the status polls run.
     bool whileSyncing;
@@ -259,20 +259,7 @@ TEST_P(EditorEndThreadsTest, EndsWithItsStatusAndNoSanitizerReport)
     else
         ASSERT_TRUE(WaitForFrames(true, 20, 120000)) << Started().toStdString();
 
-    switch (c.how) {
-    case EndBy::XServerKilled:
-        m_xServer.Signal(SIGKILL);
-        break;
-    case EndBy::XServerEnded:
-        m_xServer.Signal(SIGTERM);
-        break;
-    case EndBy::Terminated:
-        m_editor.Signal(SIGTERM);
-        break;
-    case EndBy::Interrupted:
-        m_editor.Signal(SIGINT);
-        break;
-    }
+    (c.toXServer ? m_xServer : m_editor).Signal(c.signal);
     QProcess& editor = m_editor.Process();
     ASSERT_TRUE(editor.waitForFinished(120000)) << "the editor did not end\n" << EditorErrors().toStdString();
     const QString errors = EditorErrors();
@@ -284,11 +271,11 @@ TEST_P(EditorEndThreadsTest, EndsWithItsStatusAndNoSanitizerReport)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, EditorEndThreadsTest,
-    ::testing::Values(EndCase{"XServerKilledWhilePolling", EndBy::XServerKilled, false, 1},
-                      EndCase{"XServerKilledWhileSyncing", EndBy::XServerKilled, true, 1},
-                      EndCase{"XServerEndedWhilePolling", EndBy::XServerEnded, false, 1},
-                      EndCase{"TerminatedWhilePolling", EndBy::Terminated, false, 0},
-                      EndCase{"InterruptedWhileSyncing", EndBy::Interrupted, true, 0}),
+    ::testing::Values(EndCase{"XServerKilledWhilePolling", true, SIGKILL, false, 1},
+                      EndCase{"XServerKilledWhileSyncing", true, SIGKILL, true, 1},
+                      EndCase{"XServerEndedWhilePolling", true, SIGTERM, false, 1},
+                      EndCase{"TerminatedWhilePolling", false, SIGTERM, false, 0},
+                      EndCase{"InterruptedWhileSyncing", false, SIGINT, true, 0}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
